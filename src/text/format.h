@@ -1,0 +1,28 @@
+// Number and time formatting that never depends on the user's locale.
+#pragma once
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+namespace tarv {
+
+// "%.2f" in the C locale: point as decimal separator, no grouping ("1234.50", "-0.10").
+std::string FormatAmount(double value);
+
+// printf-style "%.2f" of any precision, C locale.
+std::string FormatFixed(double value, int decimals);
+
+// Parses a decimal number the way the C library's strtod does in the C locale: optional
+// leading blanks and sign, digits, an optional point and digits. Returns 0 when no number
+// starts the text; trailing text is ignored, as with atof.
+double ParseCDouble(std::string_view text);
+
+// Local time as "%Y/%m/%d %H:%M", the form of DATE_CREATE and DATE_MODIFIED.
+std::string RecordTimeStamp(std::time_t when);
+std::string RecordTimeStampNow();
+
+// Local date as "%Y_%m_%d", the name of the dated export folder.
+std::string ExportFolderDate(std::time_t when);
+
+}  // namespace tarv
