@@ -25,7 +25,10 @@ bool IsSixDigits(const std::string& key) {
 }  // namespace
 
 void LoadSchema(Database& db, const std::string& schema_file) {
-  db.ExecuteScript(ReadFile(schema_file));
+  const std::string script = ReadFile(schema_file);
+  Transaction tx(db);
+  db.ExecuteScript(script);
+  tx.Commit();
 }
 
 std::vector<DatedTableTemplate> ReadDatedTemplates(const std::string& templates_file) {

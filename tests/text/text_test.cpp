@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "text/cp1251.h"
+#include "text/format.h"
+
+namespace tarv {
+namespace {
+
+TEST(Cp1251, EveryByteRoundTripsThroughUtf8) {
+  for (int b = 0; b < 256; ++b) {
+    if (b == 0x98) continue;  // the one byte without a character
+    const std::string byte(1, static_cast<char>(b));
+    bool ok = false;
+    EXPECT_EQ(Utf8ToCp1251(Cp1251ToUtf8(byte), &ok), byte) << b;
+    EXPECT_TRUE(ok) << b;
+  }
+}
+
+TEST(Cp1251, BulgarianLettersAndUnmappableCharacters) {
+  EXPECT_EQ(Utf8ToCp1251("АЯаяЪЬ"), "\xC0\xDF\xE0\xFF\xDA\xDC");
+  EXPECT_EQ(Cp1251ToUtf8("\xA8\xB8\xB9"), "Ёё№");
+  bool ok = true;
+  EXPECT_EQ(Utf8ToCp1251("a€ж中", &ok), "a\x88\xE6?");
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(Utf8ToCp1251("\xFF\xC3", &ok), "??");  // malformed UTF-8
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(SystemConverterHasCp1251());
+}
+
+TEST(Format, AmountsMatchPrintfInTheCLocale) {
+  for (double v : {0.0, 1.0, 1234.5, -0.1, 2.675, 1.005, 1e9 + 0.125, -3000.0, 0.004999}) {
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "%.2f", v);
+    EXPECT_EQ(FormatAmount(v), expected) << v;
+  }
+}
+
+TEST(Format, ParseCDoubleIsAtofInTheCLocale) {
+  const std::pair<const char*, double> cases[] = {
+      {"4.3", 4.3}, {" -12.50", -12.5}, {"+7", 7}, {"4,3", 4}, {"abc", 0}, {"", 0},
+      {"1e2", 100}, {"0.25x", 0.25}, {".5", 0.5}};
+  for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(ParseCDouble(text), value) << text;
+}
+
+TEST(Format, TimeStamps) {
+  std::tm tm{};
+  tm.tm_year = 121;
+  tm.tm_mon = 2;
+  tm.tm_mday = 5;
+  tm.tm_hour = 14;
+  tm.tm_min = 7;
+  tm.tm_isdst = -1;
+  const std::time_t t = std::mktime(&tm);
+  EXPECT_EQ(RecordTimeStamp(t), "2021/03/05 14:07");
+  EXPECT_EQ(ExportFolderDate(t), "2021_03_05");
+}
+
+}  // namespace
+}  // namespace tarv
