@@ -287,7 +287,9 @@ TEST_F(StartupTest, KillDuringUpdateNeverLosesOrDuplicatesData) {
     const auto version = ReadDatabaseVersion(db);
     ASSERT_TRUE(version.has_value());
     EXPECT_EQ(db.Scalar("SELECT count(*) FROM TARV1").AsInt(), kRows) << delay_ms;
-    if (*version < 17.0) EXPECT_TRUE(Has("VIDUZA1.MDB")) << delay_ms;
+    if (*version < 17.0) {
+      EXPECT_TRUE(Has("VIDUZA1.MDB")) << delay_ms;
+    }
   }
   Application app;
   ASSERT_TRUE(app.Start(prompter_, env_));
