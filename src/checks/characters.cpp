@@ -31,8 +31,8 @@ bool Allowed(int b, CharacterRule rule) {
     case CharacterRule::kSettlement:
       return b == ' ' || b == '-' || b == '.';
     case CharacterRule::kAddress:
-      return IsDigit(b) || b == ' ' || b == '-' || b == '.' || b == '/' || b == '\'' ||
-             b == '`' || b == ';' || b == kNumeroSign || b == 'I' || b == 'V' || b == 'X';
+      return IsDigit(b) || b == ' ' || b == '-' || b == '.' || b == '/' || b == '\'' || b == '`' ||
+             b == ';' || b == kNumeroSign || b == 'I' || b == 'V' || b == 'X';
   }
   return false;
 }

@@ -47,10 +47,19 @@ EgnVerdict JudgeEgnDate(const std::array<int, 10>& d) {
   }
   v.born_before_1960 = (yy < 60 && mm <= 32) ? 1 : 0;
   switch (mm % 20) {
-    case 1: case 3: case 5: case 7: case 8: case 10: case 12:
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 12:
       if (dd > 31) v.message = kEgnDay31Message;
       break;
-    case 4: case 6: case 9: case 11:
+    case 4:
+    case 6:
+    case 9:
+    case 11:
       if (dd > 30) v.message = kEgnDay30Message;
       break;
     default: {  // February

@@ -43,10 +43,10 @@ inline constexpr std::string_view kRepresentativeDigitsMessage =
     "Идентификатора на предствляващия \r\nтрябва да бъде от числа";
 
 // Results of CheckEGN.
-inline constexpr int kEgnBadText = -1;       // wrong length or a non-digit
-inline constexpr int kEgnRefused = 0;        // ten digits, but no valid identifier
-inline constexpr int kEgnValid = 1;          // EGN
-inline constexpr int kLnchValid = 2;         // LNCh
+inline constexpr int kEgnBadText = -1;         // wrong length or a non-digit
+inline constexpr int kEgnRefused = 0;          // ten digits, but no valid identifier
+inline constexpr int kEgnValid = 1;            // EGN
+inline constexpr int kLnchValid = 2;           // LNCh
 inline constexpr int kServiceNumberValid = 3;  // only when service numbers are accepted
 
 struct EgnVerdict {

@@ -46,8 +46,9 @@ bool JudgeOne(std::string_view value, bool egn, bool service_number, std::string
 
 CLI::App* CheckIdCommand::Register(CLI::App& app) {
   auto* sub = app.add_subcommand(
-      "check-id", "Проверява ЕГН/ЛНЧ или ЕИК; стойност \"-\" чете по една стойност на ред от "
-                  "стандартния вход");
+      "check-id",
+      "Проверява ЕГН/ЛНЧ или ЕИК; стойност \"-\" чете по една стойност на ред от "
+      "стандартния вход");
   sub->require_subcommand(1);
   egn_ = sub->add_subcommand("egn", "Проверява ЕГН, ЛНЧ и (с --service-number) служебни номера");
   egn_->add_flag("--service-number", service_number_, "Приема и служебни номера");

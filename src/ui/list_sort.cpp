@@ -24,8 +24,7 @@ ListSort ListSort::Remembering(int column) {
 
 void ListSort::JoinColumns(std::vector<int> columns) { joined_ = std::move(columns); }
 
-std::vector<size_t> ListSort::Click(int column,
-                                    const std::vector<std::vector<std::string>>& rows) {
+std::vector<size_t> ListSort::Click(int column, const std::vector<std::vector<std::string>>& rows) {
   if (remembers_ && column == column_) {
     ascending_ = !ascending_;
   } else {

@@ -2,24 +2,44 @@
 
 namespace tarv {
 
+std::string_view StandardButtonText(Answer answer) {
+  switch (answer) {
+    case Answer::kOk:
+      return "OK";
+    case Answer::kCancel:
+      return "Отказ";
+    case Answer::kYes:
+      return "Да";
+    case Answer::kNo:
+      return "Не";
+    case Answer::kYesToAll:
+      return "Да за всички";
+    case Answer::kNoToAll:
+      return "Не за всички";
+  }
+  return "OK";
+}
+
 std::vector<BoxButton> BoxButtons(MessageButtons buttons) {
+  auto b = [](Answer a) { return BoxButton{a, StandardButtonText(a)}; };
   switch (buttons) {
     case MessageButtons::kOk:
-      return {{Answer::kOk, "OK"}};
+      return {b(Answer::kOk)};
     case MessageButtons::kOkCancel:
-      return {{Answer::kOk, "OK"}, {Answer::kCancel, "Отказ"}};
+      return {b(Answer::kOk), b(Answer::kCancel)};
     case MessageButtons::kYesNo:
-      return {{Answer::kYes, "Да"}, {Answer::kNo, "Не"}};
+      return {b(Answer::kYes), b(Answer::kNo)};
     case MessageButtons::kYesNoCancel:
-      return {{Answer::kYes, "Да"}, {Answer::kNo, "Не"}, {Answer::kCancel, "Отказ"}};
+      return {b(Answer::kYes), b(Answer::kNo), b(Answer::kCancel)};
     case MessageButtons::kYesYesToAllNoNoToAll:
-      return {{Answer::kYes, "Да"},
-              {Answer::kYesToAll, "Да за всички"},
-              {Answer::kNo, "Не"},
-              {Answer::kNoToAll, "Не за всички"},
+      // This box stops the whole operation with "Откажи".
+      return {b(Answer::kYes),
+              b(Answer::kYesToAll),
+              b(Answer::kNo),
+              b(Answer::kNoToAll),
               {Answer::kCancel, "Откажи"}};
   }
-  return {{Answer::kOk, "OK"}};
+  return {b(Answer::kOk)};
 }
 
 Answer DefaultAnswer(MessageButtons buttons) { return BoxButtons(buttons).front().answer; }
@@ -35,9 +55,8 @@ Answer ClosedAnswer(MessageButtons buttons) {
   }
 }
 
-Answer BulgarianMessageBox(Prompter& prompter, const std::string& text,
-                           const std::string& caption, MessageButtons buttons,
-                           MessageIcon icon) {
+Answer BulgarianMessageBox(Prompter& prompter, const std::string& text, const std::string& caption,
+                           MessageButtons buttons, MessageIcon icon) {
   return prompter.Message(text, caption, icon, buttons);
 }
 

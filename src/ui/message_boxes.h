@@ -10,6 +10,10 @@
 
 namespace tarv {
 
+// The Bulgarian caption of a standard button: "OK", "Отказ", "Да", "Не", "Да за всички",
+// "Не за всички".
+std::string_view StandardButtonText(Answer answer);
+
 struct BoxButton {
   Answer answer;
   std::string_view text;
@@ -26,18 +30,17 @@ Answer ClosedAnswer(MessageButtons buttons);
 
 // A box that behaves like the platform's message box with the given text, caption and button
 // set, with the buttons labelled "Да", "Не", "OK" and "Отказ".
-Answer BulgarianMessageBox(Prompter& prompter, const std::string& text,
-                           const std::string& caption, MessageButtons buttons,
-                           MessageIcon icon = MessageIcon::kQuestion);
+Answer BulgarianMessageBox(Prompter& prompter, const std::string& text, const std::string& caption,
+                           MessageButtons buttons, MessageIcon icon = MessageIcon::kQuestion);
 
 inline constexpr const char* kYes2AllCaption = "Декларация Обр.3";
 
 // The choice made in the yes-to-all box when it was confirmed.
 enum class Yes2AllChoice {
-  kReplace = 0,       // "Да"
-  kReplaceAll = 1,    // "Да за всички"
-  kKeep = 2,          // "Не"
-  kKeepAll = 3,       // "Не за всички"
+  kReplace = 0,     // "Да"
+  kReplaceAll = 1,  // "Да за всички"
+  kKeep = 2,        // "Не"
+  kKeepAll = 3,     // "Не за всички"
 };
 
 struct Yes2AllResult {

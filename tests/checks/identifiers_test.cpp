@@ -27,8 +27,8 @@ struct EgnCase {
   const char* egn;
   bool service;
   int result;
-  const char* message;        // "" when accepted
-  std::optional<int> born;    // the born-before-1960 output, unset when untouched
+  const char* message;      // "" when accepted
+  std::optional<int> born;  // the born-before-1960 output, unset when untouched
 };
 
 // Check digits were computed independently of the code under test.
@@ -40,16 +40,16 @@ const EgnCase kEgnCases[] = {
     {"12345678Я", false, -1, kLength, {}},
     {"12345678Я0", false, -1, kNotDigits, {}},
     {"12345678a0", false, -1, kNotDigits, {}},
-    {" 750101001", false, -1, kNotDigits, {}},   // no trimming
+    {" 750101001", false, -1, kNotDigits, {}},  // no trimming
     {"750101001 ", false, -1, kNotDigits, {}},
     {"-750101001", false, -1, kNotDigits, {}},
     // Valid EGNs of the three centuries and the born-before-1960 output.
-    {"7501010010", false, 1, "", 0},   // EGN remainder 10: check digit 0
+    {"7501010010", false, 1, "", 0},  // EGN remainder 10: check digit 0
     {"5912311232", false, 1, "", 1},
     {"6001011232", false, 1, "", 0},
-    {"9925011233", false, 1, "", 0},   // 1899: the rule counts only YY < 60
-    {"1025011236", false, 1, "", 1},   // 1810
-    {"1045011230", false, 1, "", 0},   // 2010
+    {"9925011233", false, 1, "", 0},  // 1899: the rule counts only YY < 60
+    {"1025011236", false, 1, "", 1},  // 1810
+    {"1045011230", false, 1, "", 0},  // 2010
     // Month codes outside 1-12, 21-32, 41-52 (right EGN check digit).
     {"0100011230", false, 0, kMonth, {}},
     {"0113011231", false, 0, kMonth, {}},
@@ -59,24 +59,35 @@ const EgnCase kEgnCases[] = {
     {"0153011230", false, 0, kMonth, {}},
     {"0101001237", false, 0, kDayZero, {}},
     // Last day of each calendar month, and one past it, across the century codes.
-    {"8601311235", false, 1, "", 0},  {"8601321233", false, 0, kDay31, 0},
-    {"8623311239", false, 1, "", 0},  {"8623321237", false, 0, kDay31, 0},
-    {"8644301230", false, 1, "", 0},  {"8644311238", false, 0, kDay30, 0},
-    {"8605311233", false, 1, "", 0},  {"8605321231", false, 0, kDay31, 0},
-    {"8626301234", false, 1, "", 0},  {"8626311232", false, 0, kDay30, 0},
-    {"8647311231", false, 1, "", 0},  {"8647321230", false, 0, kDay31, 0},
-    {"8608311237", false, 1, "", 0},  {"8608321235", false, 0, kDay31, 0},
-    {"8629301238", false, 1, "", 0},  {"8629311236", false, 0, kDay30, 0},
-    {"8650311237", false, 1, "", 0},  {"8650321235", false, 0, kDay31, 0},
-    {"8611301234", false, 1, "", 0},  {"8611311232", false, 0, kDay30, 0},
-    {"8632311231", false, 1, "", 0},  {"8632321230", false, 0, kDay31, 0},
+    {"8601311235", false, 1, "", 0},
+    {"8601321233", false, 0, kDay31, 0},
+    {"8623311239", false, 1, "", 0},
+    {"8623321237", false, 0, kDay31, 0},
+    {"8644301230", false, 1, "", 0},
+    {"8644311238", false, 0, kDay30, 0},
+    {"8605311233", false, 1, "", 0},
+    {"8605321231", false, 0, kDay31, 0},
+    {"8626301234", false, 1, "", 0},
+    {"8626311232", false, 0, kDay30, 0},
+    {"8647311231", false, 1, "", 0},
+    {"8647321230", false, 0, kDay31, 0},
+    {"8608311237", false, 1, "", 0},
+    {"8608321235", false, 0, kDay31, 0},
+    {"8629301238", false, 1, "", 0},
+    {"8629311236", false, 0, kDay30, 0},
+    {"8650311237", false, 1, "", 0},
+    {"8650321235", false, 0, kDay31, 0},
+    {"8611301234", false, 1, "", 0},
+    {"8611311232", false, 0, kDay30, 0},
+    {"8632311231", false, 1, "", 0},
+    {"8632321230", false, 0, kDay31, 0},
     // February in leap and common years; 1900 is no leap year, 2000 is.
     {"0402291234", false, 1, "", 1},
     {"0402301230", false, 0, kDay29, 1},
     {"0102291233", false, 0, kDay28, 1},
     {"0002291230", false, 0, kDay28, 1},
     {"0042291239", false, 1, "", 0},
-    {"0022291234", false, 1, "", 1},   // YY = 00 of the 1800s counts as leap
+    {"0022291234", false, 1, "", 1},  // YY = 00 of the 1800s counts as leap
     {"0122291238", false, 0, kDay28, 1},
     {"0442291233", false, 1, "", 0},
     // LNCh: the EGN test fails, the LNCh digit matches; no date test (month 99).
@@ -136,15 +147,15 @@ const EikCase kEikCases[] = {
     {"121212121", true, ""},
     {" 121212121 ", true, ""},
     {"\t121212121\r\n", true, ""},
-    {"121212120", false, ""},         // wrong ninth digit: no message of its own
-    {"000000047", true, ""},          // first weights give 10: weights 3..10
+    {"121212120", false, ""},  // wrong ninth digit: no message of its own
+    {"000000047", true, ""},   // first weights give 10: weights 3..10
     {"000000040", false, ""},
-    {"000002810", true, ""},          // both give 10: 0
+    {"000002810", true, ""},  // both give 10: 0
     {"1212121210002", true, ""},
-    {"1212121210062", true, ""},      // thirteenth digit by the second weights
-    {"1212121211090", true, ""},      // both give 10: 0
-    {"1212121210003", false, ""},     // ninth right, thirteenth wrong
-    {"1212121200002", false, ""},     // ninth wrong in a 13-digit value
+    {"1212121210062", true, ""},   // thirteenth digit by the second weights
+    {"1212121211090", true, ""},   // both give 10: 0
+    {"1212121210003", false, ""},  // ninth right, thirteenth wrong
+    {"1212121200002", false, ""},  // ninth wrong in a 13-digit value
     {"", false, "Некоректна дължина в Полето за Булстат"},
     {"12121212", false, "Некоректна дължина в Полето за Булстат"},
     {"1212121212", false, "Некоректна дължина в Полето за Булстат"},
@@ -164,8 +175,8 @@ TEST(CheckEikTest, LengthsDigitsAndBothWeightRules) {
 
     ScriptedPrompter shown;
     EXPECT_EQ(CheckEIK(shown, c.eik, false), c.valid);
-    EXPECT_EQ(shown.Texts(), *c.message ? std::vector<std::string>{c.message}
-                                        : std::vector<std::string>{});
+    EXPECT_EQ(shown.Texts(),
+              *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
     ScriptedPrompter silent;
     EXPECT_EQ(CheckEIK(silent, c.eik, true), c.valid);
     EXPECT_TRUE(silent.messages.empty());
@@ -184,7 +195,7 @@ TEST(EmployerEikTest, RuleByLength) {
       {"", true, {kLengthRule}},
       {"121212121", true, {}},
       {"1212121210002", false, {}},
-      {"1234567890", true, {}},   // a personal identifier used as EIK: not checked
+      {"1234567890", true, {}},  // a personal identifier used as EIK: not checked
       {"121212120", false, {kWrong}},
       {"1212121210003", true, {kWrong}},
       {"12121212А", false, {"Има нечислови символи в Полето за ЕИК", kWrong}},
@@ -211,7 +222,7 @@ TEST(RepresentativeIdTest, EmptyOrTenDigits) {
     std::string message;
   } cases[] = {
       {"", ""},
-      {"1234567890", ""},   // no check digit is tested
+      {"1234567890", ""},  // no check digit is tested
       {"123456789", kTen},
       {"12345678901", kTen},
       {"12345678a0", kDigits},
@@ -223,8 +234,8 @@ TEST(RepresentativeIdTest, EmptyOrTenDigits) {
     EXPECT_EQ(JudgeRepresentativeId(c.id), c.message);
     ScriptedPrompter p;
     EXPECT_EQ(CheckRepresentativeId(p, c.id), c.message.empty());
-    EXPECT_EQ(p.Texts(), c.message.empty() ? std::vector<std::string>{}
-                                           : std::vector<std::string>{c.message});
+    EXPECT_EQ(p.Texts(),
+              c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
   }
 }
 

@@ -48,8 +48,8 @@ TEST(CheckIdTest, ExitZeroOnlyWhenEveryValueIsAccepted) {
 TEST(CheckIdTest, DashReadsOneValuePerLineFromStandardInput) {
   // Lines of a Windows list end in CR LF; a blank line is an (empty, refused) value; values
   // from the command line and from the input keep their order.
-  const CliRun r = CheckId({"egn", "5912311232", "-", "6001011232"},
-                        "7501010010\r\n12345678Я0\n\n8601321233");
+  const CliRun r =
+      CheckId({"egn", "5912311232", "-", "6001011232"}, "7501010010\r\n12345678Я0\n\n8601321233");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
             "5912311232\t1\t\n"
@@ -61,8 +61,8 @@ TEST(CheckIdTest, DashReadsOneValuePerLineFromStandardInput) {
 }
 
 TEST(CheckIdTest, EikValues) {
-  const CliRun r = CheckId({"eik", "-"},
-                        "121212121\n 1212121210002 \n121212120\n1212\n12121212А\n");
+  const CliRun r =
+      CheckId({"eik", "-"}, "121212121\n 1212121210002 \n121212120\n1212\n12121212А\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
             "121212121\t1\t\n"
@@ -76,13 +76,18 @@ TEST(CheckIdTest, EikValues) {
 TEST(CheckIdTest, OutputIsUtf8WhateverTheInput) {
   // A Windows-1251 byte that is not UTF-8 is echoed as U+FFFD.
   const CliRun r = CheckId({"egn", "-"}, "12345678\xC0\x30\n");
-  EXPECT_EQ(r.out, "12345678\xEF\xBF\xBD" "0\t-1\tИма нечислови символи в Полето за ЕГН\n");
+  EXPECT_EQ(r.out,
+            "12345678\xEF\xBF\xBD"
+            "0\t-1\tИма нечислови символи в Полето за ЕГН\n");
 }
 
 TEST(CheckIdTest, UsageErrorsExitTwo) {
-  for (const auto& args : std::vector<std::vector<std::string>>{
-           {}, {"egn"}, {"eik"}, {"lnch", "7501010010"}, {"eik", "--service-number",
-                                                          "121212121"}}) {
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{},
+                                             {"egn"},
+                                             {"eik"},
+                                             {"lnch", "7501010010"},
+                                             {"eik", "--service-number", "121212121"}}) {
     const CliRun r = CheckId(args);
     EXPECT_EQ(r.status, 2) << testing::PrintToString(args);
     EXPECT_TRUE(r.out.empty()) << r.out;

@@ -110,8 +110,10 @@ TEST(Yes2AllTest, BatchFollowsTheAllChoicesAndStopsOnCancel) {
        {true, true, true, true},
        {"kept", "replaced", "kept", "kept"},
        3},
-      {{Answer::kNo, Answer::kYesToAll}, {true, true, false, true}, {"kept", "replaced", "new",
-                                                                     "replaced"}, 2},
+      {{Answer::kNo, Answer::kYesToAll},
+       {true, true, false, true},
+       {"kept", "replaced", "new", "replaced"},
+       2},
       {{}, {false, false}, {"new", "new"}, 0},
   };
   for (size_t k = 0; k < std::size(cases); ++k) {
