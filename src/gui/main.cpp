@@ -5,10 +5,12 @@
 #include "app/startup.h"
 #include "app/tarv1_doc.h"
 #include "gui/qt_prompter.h"
+#include "gui/ui/message_box.h"
 #include "text/cp1251.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
+  tarv::gui::InstallBulgarianQtTranslation(qapp);
   tarv::gui::QtPrompter prompter;
   tarv::Application app;
   tarv::StartupEnvironment env;

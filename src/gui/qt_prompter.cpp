@@ -5,8 +5,10 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
-#include <QPushButton>
 #include <QUrl>
+
+#include "gui/ui/message_box.h"
+#include "ui/message_boxes.h"
 
 namespace tarv::gui {
 
@@ -41,59 +43,40 @@ QString ToQtFilter(const std::string& filter) {
   return f;
 }
 
-Answer QtPrompter::Show(const std::string& text, const std::string& caption,
-                           MessageIcon icon, MessageButtons buttons) {
-  QMessageBox box(parent_);
-  box.setWindowTitle(Q(caption));
-  box.setText(Q(text));
-  switch (icon) {
-    case MessageIcon::kInformation: box.setIcon(QMessageBox::Information); break;
-    case MessageIcon::kWarning: box.setIcon(QMessageBox::Warning); break;
-    case MessageIcon::kError: box.setIcon(QMessageBox::Critical); break;
-    case MessageIcon::kQuestion: box.setIcon(QMessageBox::Question); break;
-    case MessageIcon::kNone: break;
+Answer QtPrompter::Show(const std::string& text, const std::string& caption, MessageIcon icon,
+                        MessageButtons buttons) {
+  if (buttons == MessageButtons::kYesYesToAllNoNoToAll) {
+    Yes2AllDialog box(parent_, Q(caption), Q(text), icon);
+    box.exec();
+    return box.answer();
   }
-  // Bulgarian button texts whatever the installed Qt translation says.
-  struct Choice {
-    const char* text;
-    QMessageBox::ButtonRole role;
-    Answer answer;
-  };
-  std::vector<Choice> choices;
+  QMessageBox::StandardButtons standard;
   switch (buttons) {
     case MessageButtons::kOk:
-      choices = {{"OK", QMessageBox::AcceptRole, Answer::kOk}};
+      standard = QMessageBox::Ok;
       break;
     case MessageButtons::kOkCancel:
-      choices = {{"OK", QMessageBox::AcceptRole, Answer::kOk},
-                 {"Отказ", QMessageBox::RejectRole, Answer::kCancel}};
+      standard = QMessageBox::Ok | QMessageBox::Cancel;
       break;
     case MessageButtons::kYesNo:
-      choices = {{"Да", QMessageBox::YesRole, Answer::kYes},
-                 {"Не", QMessageBox::NoRole, Answer::kNo}};
+      standard = QMessageBox::Yes | QMessageBox::No;
       break;
-    case MessageButtons::kYesNoCancel:
-      choices = {{"Да", QMessageBox::YesRole, Answer::kYes},
-                 {"Не", QMessageBox::NoRole, Answer::kNo},
-                 {"Отказ", QMessageBox::RejectRole, Answer::kCancel}};
-      break;
-    case MessageButtons::kYesYesToAllNoNoToAll:
-      choices = {{"Да", QMessageBox::YesRole, Answer::kYes},
-                 {"Да за всички", QMessageBox::YesRole, Answer::kYesToAll},
-                 {"Не", QMessageBox::NoRole, Answer::kNo},
-                 {"Не за всички", QMessageBox::NoRole, Answer::kNoToAll}};
+    default:
+      standard = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
       break;
   }
-  std::vector<QPushButton*> pushed;
-  for (const auto& c : choices) pushed.push_back(box.addButton(QString::fromUtf8(c.text), c.role));
-  box.exec();
-  for (size_t i = 0; i < pushed.size(); ++i) {
-    if (box.clickedButton() == pushed[i]) return choices[i].answer;
+  switch (BulgarianMessageBox(parent_, Q(text), Q(caption), standard, ToQtIcon(icon))) {
+    case QMessageBox::Ok:
+      return Answer::kOk;
+    case QMessageBox::Cancel:
+      return Answer::kCancel;
+    case QMessageBox::Yes:
+      return Answer::kYes;
+    case QMessageBox::No:
+      return Answer::kNo;
+    default:
+      return ClosedAnswer(buttons);
   }
-  // Closed with Escape or the window's close button.
-  return buttons == MessageButtons::kOk ? Answer::kOk
-         : buttons == MessageButtons::kYesNo ? Answer::kNo
-                                             : Answer::kCancel;
 }
 
 std::optional<std::string> QtPrompter::OpenFileName(const std::string& title,

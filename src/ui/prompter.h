@@ -11,6 +11,7 @@
 namespace tarv {
 
 enum class MessageIcon { kNone, kInformation, kWarning, kError, kQuestion };
+// kYesYesToAllNoNoToAll: "Да", "Да за всички", "Не", "Не за всички" and "Откажи" (kCancel).
 enum class MessageButtons { kOk, kOkCancel, kYesNo, kYesNoCancel, kYesYesToAllNoNoToAll };
 enum class Answer { kOk, kCancel, kYes, kNo, kYesToAll, kNoToAll };
 
