@@ -4,10 +4,14 @@ namespace tarv {
 
 int CanonicalCommand(int command) {
   switch (command) {
-    case cmd::kChooseEmployerButton: return cmd::kChooseEmployer;
-    case cmd::kExportD1Button: return cmd::kExportD1;
-    case cmd::kExportD6Button: return cmd::kExportD6;
-    default: return command;
+    case cmd::kChooseEmployerButton:
+      return cmd::kChooseEmployer;
+    case cmd::kExportD1Button:
+      return cmd::kExportD1;
+    case cmd::kExportD6Button:
+      return cmd::kExportD6;
+    default:
+      return command;
   }
 }
 
@@ -33,9 +37,7 @@ const std::vector<MenuPopup>& MainMenu() {
         {"Въведени Декларации Обр.3", cmd::kListD3},
         {"Импорт на декларации Обр.3", cmd::kImportD3}}},
       {"Образец 6",
-       {{"Нови декларации Обр.6", cmd::kInputD6},
-        {"Въведени Декларации Обр.6", cmd::kListD6},
-        {}}},
+       {{"Нови декларации Обр.6", cmd::kInputD6}, {"Въведени Декларации Обр.6", cmd::kListD6}, {}}},
       {"Осигурителни каси", {{"Файл за плащания от ОК", cmd::kFundPayments}}},
       {"Член 73",
        {{"СПРАВКИ ПО ЧЛ. 73 ОТ ЗДДФЛ", cmd::kArt73},

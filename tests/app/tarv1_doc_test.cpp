@@ -38,16 +38,24 @@ class DocTest : public ::testing::Test {
 };
 
 // Commands that need a current employer, and those that never do (toolbar twins included).
-const int kEmployerBound[] = {cmd::kInputD1, cmd::kExportD1, cmd::kExportD1Button, cmd::kListD1,
-                              cmd::kInputD3, cmd::kExportD3, cmd::kListD3,         cmd::kInputD6,
-                              cmd::kExportD6, cmd::kExportD6Button, cmd::kListD6};
-const int kAlwaysOn[] = {cmd::kChooseEmployer, cmd::kChooseEmployerButton,
-                         cmd::kCheckD1,        cmd::kCheckD3,
-                         cmd::kCheckD6,        cmd::kImportD1,
-                         cmd::kImportD3,       cmd::kCheck731,
-                         cmd::kCheck736,       cmd::kCheck47,
-                         cmd::kHelpTopics,     cmd::kHelp,
-                         cmd::kContextHelp,    cmd::kAbout,
+const int kEmployerBound[] = {cmd::kInputD1,        cmd::kExportD1, cmd::kExportD1Button,
+                              cmd::kListD1,         cmd::kInputD3,  cmd::kExportD3,
+                              cmd::kListD3,         cmd::kInputD6,  cmd::kExportD6,
+                              cmd::kExportD6Button, cmd::kListD6};
+const int kAlwaysOn[] = {cmd::kChooseEmployer,
+                         cmd::kChooseEmployerButton,
+                         cmd::kCheckD1,
+                         cmd::kCheckD3,
+                         cmd::kCheckD6,
+                         cmd::kImportD1,
+                         cmd::kImportD3,
+                         cmd::kCheck731,
+                         cmd::kCheck736,
+                         cmd::kCheck47,
+                         cmd::kHelpTopics,
+                         cmd::kHelp,
+                         cmd::kContextHelp,
+                         cmd::kAbout,
                          cmd::kExit};
 
 TEST_F(DocTest, WithoutCurrentEmployerOnlyUnboundCommandsAreEnabled) {
@@ -68,8 +76,11 @@ TEST_F(DocTest, StatementListsNeedAnEikOfAtMostTenCharacters) {
   struct Case {
     std::string eik;
     bool statements;
-  } cases[] = {{"1", true}, {"121212121", true}, {"1234567890", true},
-               {"12345678901", false}, {"1212121210001", false}};
+  } cases[] = {{"1", true},
+               {"121212121", true},
+               {"1234567890", true},
+               {"12345678901", false},
+               {"1212121210001", false}};
   for (const auto& c : cases) {
     db_.Execute("DELETE FROM EMPLOYER");
     AddEmployer(c.eik, Variant(), true);
@@ -83,7 +94,7 @@ TEST_F(DocTest, StatementListsNeedAnEikOfAtMostTenCharacters) {
 }
 
 TEST_F(DocTest, FundPaymentsNeedMembersNamingTheCurrentEik) {
-  AddEmployer("111111111", Variant(), true);   // the fund, current
+  AddEmployer("111111111", Variant(), true);     // the fund, current
   AddEmployer("222222222", "333333333", false);  // member of another fund
   auto doc = MakeDoc();
   EXPECT_FALSE(doc->CommandEnabled(cmd::kFundPayments));
@@ -99,7 +110,10 @@ TEST_F(DocTest, MemberOfFundNeedsExactlyNineCharactersInOk) {
   struct Case {
     Variant ok;
     bool member;
-  } cases[] = {{Variant(), false}, {"", false}, {"12345678", false}, {"123456789", true},
+  } cases[] = {{Variant(), false},
+               {"", false},
+               {"12345678", false},
+               {"123456789", true},
                {"1234567890", false}};
   for (const auto& c : cases) {
     db_.Execute("DELETE FROM EMPLOYER");
