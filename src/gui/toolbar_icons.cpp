@@ -12,52 +12,52 @@ namespace {
 
 enum class Glyph { kPeople, kNew, kExport, kList, kOpen, kAbout, kHelp };
 
-struct IconSpec {
+struct IconLook {
   Glyph glyph;
   const char* theme_name;
   const char* badge;  // form number, or nullptr
 };
 
-bool SpecFor(int command, IconSpec& spec) {
+bool LookFor(int command, IconLook& look) {
   switch (command) {
     case cmd::kChooseEmployerButton:
-      spec = {Glyph::kPeople, "system-users", nullptr};
+      look = {Glyph::kPeople, "system-users", nullptr};
       break;
     case cmd::kInputD1:
-      spec = {Glyph::kNew, "document-new", "1"};
+      look = {Glyph::kNew, "document-new", "1"};
       break;
     case cmd::kExportD1Button:
-      spec = {Glyph::kExport, "document-save-as", "1"};
+      look = {Glyph::kExport, "document-save-as", "1"};
       break;
     case cmd::kListD1:
-      spec = {Glyph::kList, "x-office-spreadsheet", "1"};
+      look = {Glyph::kList, "x-office-spreadsheet", "1"};
       break;
     case cmd::kCheckD1:
-      spec = {Glyph::kOpen, "document-open", "1"};
+      look = {Glyph::kOpen, "document-open", "1"};
       break;
     case cmd::kInputD3:
-      spec = {Glyph::kNew, "document-new", "3"};
+      look = {Glyph::kNew, "document-new", "3"};
       break;
     case cmd::kExportD3:
-      spec = {Glyph::kExport, "document-save-as", "3"};
+      look = {Glyph::kExport, "document-save-as", "3"};
       break;
     case cmd::kListD3:
-      spec = {Glyph::kList, "x-office-spreadsheet", "3"};
+      look = {Glyph::kList, "x-office-spreadsheet", "3"};
       break;
     case cmd::kInputD6:
-      spec = {Glyph::kNew, "document-new", "6"};
+      look = {Glyph::kNew, "document-new", "6"};
       break;
     case cmd::kExportD6Button:
-      spec = {Glyph::kExport, "document-save-as", "6"};
+      look = {Glyph::kExport, "document-save-as", "6"};
       break;
     case cmd::kListD6:
-      spec = {Glyph::kList, "x-office-spreadsheet", "6"};
+      look = {Glyph::kList, "x-office-spreadsheet", "6"};
       break;
     case cmd::kAbout:
-      spec = {Glyph::kAbout, "help-about", nullptr};
+      look = {Glyph::kAbout, "help-about", nullptr};
       break;
     case cmd::kContextHelp:
-      spec = {Glyph::kHelp, "help-contents", nullptr};
+      look = {Glyph::kHelp, "help-contents", nullptr};
       break;
     default:
       return false;
@@ -159,7 +159,7 @@ void DrawBadge(QPainter& p, const QString& badge) {
   p.drawText(box, Qt::AlignCenter, badge);
 }
 
-QPixmap Render(const IconSpec& spec, const QIcon& themed, int size) {
+QPixmap Render(const IconLook& look, const QIcon& themed, int size) {
   QPixmap pm(size, size);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
@@ -168,19 +168,19 @@ QPixmap Render(const IconSpec& spec, const QIcon& themed, int size) {
     themed.paint(&p, QRect(0, 0, size, size));
   }
   p.scale(size / 24.0, size / 24.0);
-  if (themed.isNull()) DrawGlyph(p, spec.glyph);
-  if (spec.badge) DrawBadge(p, QString::fromLatin1(spec.badge));
+  if (themed.isNull()) DrawGlyph(p, look.glyph);
+  if (look.badge) DrawBadge(p, QString::fromLatin1(look.badge));
   return pm;
 }
 
 }  // namespace
 
 QIcon ToolbarIcon(int command) {
-  IconSpec spec;
-  if (!SpecFor(command, spec)) return {};
-  const QIcon themed = QIcon::fromTheme(QString::fromLatin1(spec.theme_name));
+  IconLook look;
+  if (!LookFor(command, look)) return {};
+  const QIcon themed = QIcon::fromTheme(QString::fromLatin1(look.theme_name));
   QIcon icon;
-  for (int size : {24, 48}) icon.addPixmap(Render(spec, themed, size));
+  for (int size : {24, 48}) icon.addPixmap(Render(look, themed, size));
   return icon;
 }
 
