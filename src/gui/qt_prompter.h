@@ -26,7 +26,12 @@ class QtPrompter : public Prompter {
   QWidget* parent_;
 };
 
-// Converts a filter written "Text files (*.txt)|All (*.*)" to Qt's ";;" form.
+// Converts a filter written as description|pattern pairs, "Text file (*.txt)|*.txt|All Files
+// (*.*)|*.*||", to Qt's "Text file (*.txt);;All Files (*.*)". An entry without a pattern part
+// ("Name (*.ext)|...") is taken as it stands.
 QString ToQtFilter(const std::string& filter);
+// The extension a typed name without one receives: that of the filter's first pattern ("txt"),
+// empty when the pattern has wildcards there.
+QString DefaultSuffix(const std::string& filter);
 
 }  // namespace tarv::gui

@@ -33,8 +33,10 @@ class Prompter {
     return Show(text, caption, icon, buttons);
   }
 
-  // File dialogs; nullopt when the user cancels. filter is "Name (*.ext)|..." as the screen
-  // gives it.
+  // File dialogs; nullopt when the user cancels. filter is description|pattern pairs as the
+  // screen gives it ("Text file (*.txt)|*.txt|All Files (*.*)|*.*||"); a name typed without
+  // an extension gets that of the first pattern. `folder` may end in a proposed file name;
+  // saving asks before overwriting.
   virtual std::optional<std::string> OpenFileName(const std::string& title,
                                                   const std::string& filter,
                                                   const std::string& folder) = 0;
