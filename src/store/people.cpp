@@ -51,6 +51,8 @@ void SaveInsuredPerson(Database& db, const InsuredPerson& p) {
       rs.SetField("MONTH_B", TwoDigits(p.birth_month));
       rs.SetField("YEAR_B", std::to_string(p.birth_year));
       rs.SetField("SEX", p.sex ? "1" : "0");
+    } else if (p.universal_fund) {
+      rs.SetField("YEAR_B", *p.universal_fund ? "1960" : "1959");
     }
   } else {
     const EgnBirthData d = BirthDataFromEgn(p.egn);

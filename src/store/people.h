@@ -1,6 +1,7 @@
 // The PEOPLE table: one row per person identifier.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "store/database.h"
@@ -19,6 +20,9 @@ struct InsuredPerson {
   int birth_year = 0;
   int sex = 0;             // 0 or 1
   int declaration_year = 0;
+  // Kinds 1 and 2 from 2015 on: whether the person is insured for a universal pension fund,
+  // recorded as the birth year "1960" (insured) or "1959". Unset: the birth data are left.
+  std::optional<bool> universal_fund;
 };
 
 // Birth data derived from an EGN: day "DD", month without leading zero, year, sex "0"/"1".
