@@ -10,7 +10,7 @@ namespace tarv {
 
 namespace {
 
-using Row = std::vector<std::pair<std::string, Variant>>;
+using Row = ColumnValues;
 
 template <typename F>
 void Tolerate(F&& step) {
@@ -21,22 +21,7 @@ void Tolerate(F&& step) {
   }
 }
 
-void Insert(Database& db, const std::string& table, const Row& row) {
-  std::string cols, marks;
-  Params params;
-  params.reserve(row.size());
-  for (const auto& [name, value] : row) {
-    if (!cols.empty()) {
-      cols += ", ";
-      marks += ", ";
-    }
-    cols += QuoteIdentifier(name);
-    marks += "?";
-    params.push_back(value);
-  }
-  db.Execute("INSERT INTO " + QuoteIdentifier(table) + " (" + cols + ") VALUES (" + marks + ")",
-             params);
-}
+void Insert(Database& db, const std::string& table, const Row& row) { db.InsertRow(table, row); }
 
 // Copies the named columns of the current source row.
 Row Pick(const Recordset& src, const std::vector<std::string>& columns) {

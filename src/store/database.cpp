@@ -182,6 +182,28 @@ int Database::Execute(std::string_view sql, const Params& params) {
   return sqlite3_changes(db_);
 }
 
+void Database::InsertRow(std::string_view table, const ColumnValues& row) {
+  if (!IsSafeTableName(table)) throw DbError("invalid table name: " + std::string(table));
+  if (row.empty()) {
+    Execute("INSERT INTO " + QuoteIdentifier(table) + " DEFAULT VALUES");
+    return;
+  }
+  std::string cols, marks;
+  Params params;
+  params.reserve(row.size());
+  for (const auto& [name, value] : row) {
+    if (!cols.empty()) {
+      cols += ", ";
+      marks += ", ";
+    }
+    cols += QuoteIdentifier(name);
+    marks += "?";
+    params.push_back(value);
+  }
+  Execute("INSERT INTO " + QuoteIdentifier(table) + " (" + cols + ") VALUES (" + marks + ")",
+          params);
+}
+
 void Database::ExecuteScript(const std::string& sql) {
   if (!db_) Fail();
   char* err = nullptr;
@@ -375,27 +397,11 @@ void Recordset::CancelUpdate() {
 
 void Recordset::Update() {
   if (mode_ == Mode::kNone) throw DbError("Update or CancelUpdate without AddNew or Edit.");
-  Params params;
-  std::string sql;
   if (mode_ == Mode::kAdd) {
-    if (pending_.empty()) {
-      sql = "INSERT INTO " + QuoteIdentifier(table_) + " DEFAULT VALUES";
-    } else {
-      std::string cols, marks;
-      for (auto& [n, v] : pending_) {
-        if (!cols.empty()) {
-          cols += ", ";
-          marks += ", ";
-        }
-        cols += QuoteIdentifier(n);
-        marks += "?";
-        params.push_back(v);
-      }
-      sql = "INSERT INTO " + QuoteIdentifier(table_) + " (" + cols + ") VALUES (" + marks + ")";
-    }
-    db_->Execute(sql, params);
+    db_->InsertRow(table_, pending_);
   } else {
     if (!pending_.empty()) {
+      Params params;
       std::string sets;
       for (auto& [n, v] : pending_) {
         if (!sets.empty()) sets += ", ";
@@ -403,8 +409,8 @@ void Recordset::Update() {
         params.push_back(v);
       }
       params.push_back(Variant(rowids_[pos_]));
-      sql = "UPDATE " + QuoteIdentifier(table_) + " SET " + sets + " WHERE rowid = ?";
-      db_->Execute(sql, params);
+      db_->Execute("UPDATE " + QuoteIdentifier(table_) + " SET " + sets + " WHERE rowid = ?",
+                   params);
       // The set shows its own changes, as a dynaset does.
       for (auto& [n, v] : pending_) rows_[pos_][FieldIndex(n)] = v;
     }

@@ -29,6 +29,8 @@ class DbError : public std::runtime_error {
 };
 
 using Params = std::vector<Variant>;
+// Column name and value pairs of one row.
+using ColumnValues = std::vector<std::pair<std::string, Variant>>;
 
 class Database;
 
@@ -82,7 +84,7 @@ class Recordset {
   std::vector<int64_t> rowids_;
   size_t pos_ = 0;
   enum class Mode { kNone, kAdd, kEdit } mode_ = Mode::kNone;
-  std::vector<std::pair<std::string, Variant>> pending_;
+  ColumnValues pending_;
 };
 
 class Database {
@@ -104,6 +106,8 @@ class Database {
 
   // Runs a statement (INSERT, UPDATE, DELETE, DDL). Returns the number of changed rows.
   int Execute(std::string_view sql, const Params& params = {});
+  // Inserts one row into a table (name checked with IsSafeTableName); no columns: defaults.
+  void InsertRow(std::string_view table, const ColumnValues& row);
   // Runs a script of statements without parameters (schema files).
   void ExecuteScript(const std::string& sql);
 
