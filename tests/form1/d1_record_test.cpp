@@ -243,7 +243,7 @@ TEST_F(D1RecordTest, PersonOfAnOrdinarySave) {
   db_.Execute(
       "INSERT INTO PEOPLE (EGN, TYPE_IDENT, DAY_B, MONTH_B, YEAR_B, SEX) VALUES "
       "('1234567890', '1', '05', '06', '1970', '1')");
-  InsuredPerson foreigner{"1234567890", "ИВАНОВ", "ИП", 1, 0, 0, 0, 0, 2016};
+  InsuredPerson foreigner{"1234567890", "ИВАНОВ", "ИП", 1, 0, 0, 0, 0, 2016, {}};
   for (const auto& [fund, year_b] :
        std::vector<std::pair<bool, std::string>>{{true, "1960"}, {false, "1959"}}) {
     SaveD1Person(db_, foreigner, fund);
@@ -259,13 +259,13 @@ TEST_F(D1RecordTest, PersonOfAnOrdinarySave) {
   EXPECT_EQ(db_.Scalar("SELECT COUNT(*) FROM PEOPLE").AsInt(), 1);
 
   // Up to 2014 the entered birth data; for an EGN the data the EGN gives.
-  SaveD1Person(db_, {"123456789", "ПЕТРОВ", "ПП", 2, 3, 7, 1955, 1, 2014}, true);
+  SaveD1Person(db_, {"123456789", "ПЕТРОВ", "ПП", 2, 3, 7, 1955, 1, 2014, {}}, true);
   auto p = LoadD1Person(db_, "123456789");
   ASSERT_TRUE(p);
   EXPECT_EQ(p->TYPE_IDENT, "2");
   EXPECT_EQ(p->DAY_B + "." + p->MONTH_B + "." + p->YEAR_B, "03.07.1955");
   EXPECT_EQ(p->SEX, "1");
-  SaveD1Person(db_, {"0752010000", "ГЕОРГИЕВ", "ГГ", 0, 0, 0, 0, 0, 2021}, false);
+  SaveD1Person(db_, {"0752010000", "ГЕОРГИЕВ", "ГГ", 0, 0, 0, 0, 0, 2021, {}}, false);
   p = LoadD1Person(db_, "0752010000");
   ASSERT_TRUE(p);
   EXPECT_EQ(p->TYPE_IDENT, "0");
