@@ -203,17 +203,17 @@ std::vector<RuleCondition> SocialConditions(SocialCheck check, int year, const D
     conditions.push_back(ZeroOrPositive(RuleColumn::kC19, amounts.C19 > 0));
   }
   conditions.push_back(ZeroOrPositive(RuleColumn::kC21, amounts.C21 > 0));
-  conditions.push_back(Equals(RuleColumn::kC2001, rates.C2001));
-  conditions.push_back(Equals(RuleColumn::kC2002, rates.C2002));
-  conditions.push_back(Equals(RuleColumn::kC2201, rates.C2201));
-  conditions.push_back(Equals(RuleColumn::kC2202, rates.C2202));
-  conditions.push_back(Equals(RuleColumn::kC23, rates.C2301));
-  conditions.push_back(Equals(RuleColumn::kC25, rates.C2501));
-  conditions.push_back(Equals(RuleColumn::kC2601, rates.C2601));
-  conditions.push_back(Equals(RuleColumn::kC2602, rates.C2602));
+  conditions.push_back(ListsRate(RuleColumn::kC2001, rates.C2001));
+  conditions.push_back(ListsRate(RuleColumn::kC2002, rates.C2002));
+  conditions.push_back(ListsRate(RuleColumn::kC2201, rates.C2201));
+  conditions.push_back(ListsRate(RuleColumn::kC2202, rates.C2202));
+  conditions.push_back(ListsRate(RuleColumn::kC23, rates.C2301));
+  conditions.push_back(ListsRate(RuleColumn::kC25, rates.C2501));
+  conditions.push_back(ListsRate(RuleColumn::kC2601, rates.C2601));
+  conditions.push_back(ListsRate(RuleColumn::kC2602, rates.C2602));
   if (check == SocialCheck::kPage4Of2003) {
-    conditions.push_back(Equals(RuleColumn::kC1801, rates.C1801));
-    conditions.push_back(Equals(RuleColumn::kC1802, rates.C1802));
+    conditions.push_back(ListsRate(RuleColumn::kC1801, rates.C1801));
+    conditions.push_back(ListsRate(RuleColumn::kC1802, rates.C1802));
     conditions.push_back(ZeroOrPositive(RuleColumn::kC24, amounts.C24 > 0));
   } else if (ParseCDouble(rates.C2221) > 0) {
     conditions.push_back(NotEquals(RuleColumn::kC222, kPatternZero));
@@ -239,10 +239,10 @@ std::vector<RuleCondition> HealthConditions(const D1Amounts& amounts, const D1Ra
       ZeroOrPositiveOrAny(RuleColumn::kC19_21, amounts.C19 + amounts.C21 > 0),
       ZeroOrPositive(RuleColumn::kC17_171, amounts.C17 + amounts.C171 > 0),
       ZeroOrPositive(RuleColumn::kC27, amounts.C27 > 0),
-      Equals(RuleColumn::kC2211, rates.C2211),
-      Equals(RuleColumn::kC2212, rates.C2212),
-      Equals(RuleColumn::kC18, rates.C18),
-      Equals(RuleColumn::kC28, rates.C2801),
+      ListsRate(RuleColumn::kC2211, rates.C2211),
+      ListsRate(RuleColumn::kC2212, rates.C2212),
+      ListsRate(RuleColumn::kC18, rates.C18),
+      ListsRate(RuleColumn::kC28, rates.C2801),
   };
 }
 

@@ -119,11 +119,12 @@ enum class SocialCheck {
 };
 
 // The conditions a VT01 row of the kind must meet for the social combination to be allowed.
+// A chosen rate must be one of the rates of the row's list in its column (ListsRate).
 std::vector<RuleCondition> SocialConditions(SocialCheck check, int year, const D1DayCounts& days,
                                             const D1Amounts& amounts, const D1RateTexts& rates);
 
 // The conditions a VT02 row of the kind must meet for the health combination to be allowed:
-// C19_21, C17_171, C27 by the amounts and C2211, C2212, C18, C28 equal to the chosen rates.
+// C19_21, C17_171, C27 by the amounts and C2211, C2212, C18, C28 listing the chosen rates.
 std::vector<RuleCondition> HealthConditions(const D1Amounts& amounts, const D1RateTexts& rates);
 
 // The result of a combination check on saving.
