@@ -94,7 +94,8 @@ CExportDlg::CExportDlg(CTARV1Doc& doc, Prompter& prompter, QWidget* parent)
   //   set_member_asker([this, &doc] { <run CFirmsOkDlg for doc, return its ticked EIKs> });
 
   list_ = new QTableView(this);
-  model_ = new ExportRowsModel(screen_, [this] { return SelectedRows(); }, this);
+  model_ = new ExportRowsModel(
+      screen_, [this] { return SelectedRows(); }, this);
   list_->setModel(model_);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
