@@ -2,11 +2,16 @@
 
 #include "app/main_menu.h"
 #include "gui/main_frame.h"
+#include "gui/registers/employer_dialogs.h"
 
 namespace tarv::gui {
 
 // One line per screen: {cmd::<command>, ModalScreen<<its dialog class>>()}, with the dialog's
 // header included above. The toolbar twins need no line of their own.
-ScreenRegistry BuiltScreens() { return {}; }
+ScreenRegistry BuiltScreens() {
+  return {
+      {cmd::kChooseEmployer, EmployerChooserScreen()},
+  };
+}
 
 }  // namespace tarv::gui

@@ -32,8 +32,7 @@ std::string CAddPNID::Title() const {
 }
 
 const std::vector<std::string>& CAddPNID::Headers() {
-  static const std::vector<std::string> headers = {"ПН",
-                                                   "Наименование на икономическата дейност"};
+  static const std::vector<std::string> headers = {"ПН", "Наименование на икономическата дейност"};
   return headers;
 }
 

@@ -27,8 +27,7 @@ CEmployer::CEmployer(Database& db, Prompter& prompter)
     : db_(db), prompter_(prompter), sort_(ListSort::Remembering(0)) {}
 
 const std::vector<std::string>& CEmployer::Headers() {
-  static const std::vector<std::string> headers = {"БУЛСТАТ", "Име на фирма", "ОК",
-                                                   "Член на ОК"};
+  static const std::vector<std::string> headers = {"БУЛСТАТ", "Име на фирма", "ОК", "Член на ОК"};
   return headers;
 }
 

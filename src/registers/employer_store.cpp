@@ -6,10 +6,19 @@ namespace {
 std::string Str(std::string_view s) { return std::string(s); }
 
 Params EmployerColumns(const Employer& e) {
-  return {e.EIK,           e.NAME,           e.CITY,  e.PKOD,
-          e.ADDRES,        e.EMAIL,          e.PHONE, e.MOBIL,
-          e.REPRESANT_EGN, e.REPRESANT_NAME, std::string(e.ZGVRS == 1 ? "1" : "0"),
-          e.TR_ZL,         e.OK};
+  return {e.EIK,
+          e.NAME,
+          e.CITY,
+          e.PKOD,
+          e.ADDRES,
+          e.EMAIL,
+          e.PHONE,
+          e.MOBIL,
+          e.REPRESANT_EGN,
+          e.REPRESANT_NAME,
+          std::string(e.ZGVRS == 1 ? "1" : "0"),
+          e.TR_ZL,
+          e.OK};
 }
 
 }  // namespace

@@ -8,7 +8,10 @@ namespace tarv {
 
 CFirmsOkDlg::CFirmsOkDlg(Database& db, Prompter& prompter, std::string fund_eik,
                          std::vector<std::string> previous)
-    : db_(db), prompter_(prompter), fund_eik_(std::move(fund_eik)), previous_(std::move(previous)) {}
+    : db_(db),
+      prompter_(prompter),
+      fund_eik_(std::move(fund_eik)),
+      previous_(std::move(previous)) {}
 
 bool CFirmsOkDlg::Open() {
   members_.clear();

@@ -33,8 +33,8 @@ class CFirmsOkDlg {
   void TickAll();   // "Избор всички"
   void ClearAll();  // "Откажи всички"
 
-  bool tick_all_enabled() const;  // a row is not ticked
-  bool clear_all_enabled() const;  // a row is ticked
+  bool tick_all_enabled() const;                               // a row is not ticked
+  bool clear_all_enabled() const;                              // a row is ticked
   bool choose_enabled() const { return clear_all_enabled(); }  // "Избери"
 
   // "Избери": the ticked EIKs in list order.

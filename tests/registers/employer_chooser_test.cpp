@@ -62,9 +62,8 @@ TEST(EmployerChooserTest, ListsFundsAndMembersAndSelectsTheCurrentEmployer) {
   CEmployer chooser(r.db, r.prompter);
   ASSERT_TRUE(chooser.Open(r.screens));
   EXPECT_EQ(r.screens.forms_run, 0);
-  EXPECT_EQ(chooser.rows(), (Rows{{kEikB, "ДРУГ", "", ""},
-                                  {kEikC, "ЧЛЕН", "", kEikD},
-                                  {kEikD, "КАСА", "Да", ""}}));
+  EXPECT_EQ(chooser.rows(),
+            (Rows{{kEikB, "ДРУГ", "", ""}, {kEikC, "ЧЛЕН", "", kEikD}, {kEikD, "КАСА", "Да", ""}}));
   EXPECT_EQ(chooser.selected(), 1u);
   EXPECT_TRUE(chooser.edit_enabled());
 }
@@ -96,8 +95,7 @@ TEST(EmployerChooserTest, HeaderSortingRemembersColumnAndDirection) {
   r.AddEmployer("1000000000", "ГАМА");  // a 10-digit EIK sorts as text: before "111111113"
   CEmployer chooser(r.db, r.prompter);
   ASSERT_TRUE(chooser.Open(r.screens));
-  EXPECT_EQ(Column(chooser, 0),
-            (std::vector<std::string>{"1000000000", kEikB, kEikC, kEikD}));
+  EXPECT_EQ(Column(chooser, 0), (std::vector<std::string>{"1000000000", kEikB, kEikC, kEikD}));
 
   struct Click {
     int column;
@@ -162,12 +160,18 @@ TEST(EmployerChooserTest, AddingStoresEveryColumnWithTheRepresentative) {
   Recordset rs = r.db.Query("SELECT * FROM EMPLOYER WHERE EIK = ?", {kEikA});
   ASSERT_FALSE(rs.IsEOF());
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"NAME", "ФИРМА-1 ЕООД"},   {"CITY", "СОФИЯ"},
-      {"PKOD", "1000"},           {"ADDRES", "УЛ. ВИТОША № 5/IV"},
-      {"EMAIL", "office@firma.bg"}, {"PHONE", "029876543"},
-      {"MOBIL", "0888123456"},    {"REPRESANT_EGN", "7501010010"},
-      {"REPRESANT_NAME", "ИВАН ПЕТРОВ"}, {"ZGVRS", "1"},
-      {"TR_ZL", "0.6"},           {"OK", kEikD},
+      {"NAME", "ФИРМА-1 ЕООД"},
+      {"CITY", "СОФИЯ"},
+      {"PKOD", "1000"},
+      {"ADDRES", "УЛ. ВИТОША № 5/IV"},
+      {"EMAIL", "office@firma.bg"},
+      {"PHONE", "029876543"},
+      {"MOBIL", "0888123456"},
+      {"REPRESANT_EGN", "7501010010"},
+      {"REPRESANT_NAME", "ИВАН ПЕТРОВ"},
+      {"ZGVRS", "1"},
+      {"TR_ZL", "0.6"},
+      {"OK", kEikD},
   };
   for (const auto& [column, value] : expected) EXPECT_EQ(rs.Text(column), value) << column;
   EXPECT_FALSE(rs.YesNo("LAST"));

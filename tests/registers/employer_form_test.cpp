@@ -77,11 +77,9 @@ TEST(EmployerFormTest, EveryRefusalShowsItsMessageAndFocusesItsField) {
        kMobilTooLongMessage, F::kMobil},
       {"representative of 9 digits", [](auto& f) { Set(f, F::kRepresentativeId, "750101001"); },
        std::string(kRepresentativeLengthMessage), F::kRepresentativeId},
-      {"representative with a letter",
-       [](auto& f) { Set(f, F::kRepresentativeId, "75010100А0"); },
+      {"representative with a letter", [](auto& f) { Set(f, F::kRepresentativeId, "75010100А0"); },
        std::string(kRepresentativeDigitsMessage), F::kRepresentativeId},
-      {"fund with the employer's own EIK", Member(kEikA), kFundSameAsEmployerMessage,
-       F::kFundEIK},
+      {"fund with the employer's own EIK", Member(kEikA), kFundSameAsEmployerMessage, F::kFundEIK},
       {"fund of 8 digits", Member("12345678"), kFundEikLengthMessage, F::kFundEIK},
       {"fund with a wrong check digit", Member(test::kEikWrongDigit), kWrongFundEikMessage,
        F::kFundEIK},
@@ -388,8 +386,8 @@ TEST(ActivityPickerTest, HeaderClickSortsAscendingAndKeepsTheSelection) {
   ASSERT_TRUE(picker.selected());
   picker.ClickHeader(1);
   picker.ClickHeader(1);  // the same header sorts ascending again
-  EXPECT_EQ(picker.Texts(), (std::vector<std::vector<std::string>>{
-                                {"01", "АЛФА"}, {"10", "БЕТА"}, {"02", "ЯКО"}}));
+  EXPECT_EQ(picker.Texts(),
+            (std::vector<std::vector<std::string>>{{"01", "АЛФА"}, {"10", "БЕТА"}, {"02", "ЯКО"}}));
   EXPECT_EQ(picker.selected(), 1u);
   picker.ClickHeader(0);
   EXPECT_EQ(picker.rows()[0].code, "01");
