@@ -3,6 +3,7 @@
 #include "app/main_menu.h"
 #include "gui/form1/export_dlg.h"
 #include "gui/main_frame.h"
+#include "gui/registers/employer_dialogs.h"
 
 namespace tarv::gui {
 
@@ -10,6 +11,7 @@ namespace tarv::gui {
 // header included above. The toolbar twins need no line of their own.
 ScreenRegistry BuiltScreens() {
   return {
+      {cmd::kChooseEmployer, EmployerChooserScreen()},
       {cmd::kExportD1, ModalScreen<CExportDlg>()},
   };
 }

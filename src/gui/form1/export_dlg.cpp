@@ -15,6 +15,7 @@
 #include "app/main_menu.h"
 #include "gui/form1/period_dlg.h"
 #include "gui/main_frame.h"
+#include "gui/registers/fund_members_dialog.h"
 
 namespace tarv::gui {
 
@@ -89,9 +90,11 @@ CExportDlg::CExportDlg(CTARV1Doc& doc, Prompter& prompter, QWidget* parent)
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     return choice.Chosen();
   };
-  // "Членове ОК" opens the employer register's member choice "Избор на фирми" (CFirmsOkDlg).
-  // That screen is not on this branch yet: connect it here with set_member_asker, e.g.
-  //   set_member_asker([this, &doc] { <run CFirmsOkDlg for doc, return its ticked EIKs> });
+  // "Членове ОК" opens the employer register's member choice "Избор на фирми".
+  ask_members_ = [this, &doc, &prompter]() -> std::optional<std::vector<std::string>> {
+    return ChooseFundMembers(this, doc.db(), prompter, doc.CurrentEmployer().OK,
+                             screen_.Members());
+  };
 
   list_ = new QTableView(this);
   model_ = new ExportRowsModel(

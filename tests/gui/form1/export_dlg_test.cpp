@@ -145,14 +145,12 @@ void ExportDlgTest::FundModeWaitsForTheMemberChoice() {
   CExportDlg dlg(fx.Doc(test::kMember1), fx.prompter);
   QPushButton* members = dlg.button(Utf("Членове ОК"));
   QVERIFY(members->isVisibleTo(&dlg));
-  QVERIFY(!members->isEnabled());
-  QCOMPARE(members->toolTip(), Utf("Предстои"));
-  QVERIFY(!dlg.button(Utf("За период"))->isEnabled());
-  // Once the member choice is connected, its answer opens the periods and empties the list.
-  std::optional<std::vector<std::string>> answer;
-  dlg.set_member_asker([&] { return answer; });
   QVERIFY(members->isEnabled());
   QVERIFY(members->toolTip().isEmpty());
+  QVERIFY(!dlg.button(Utf("За период"))->isEnabled());
+  // The member choice's answer opens the periods and a new choice empties the list.
+  std::optional<std::vector<std::string>> answer;
+  dlg.set_member_asker([&] { return answer; });
   members->click();  // cancelled
   QVERIFY(!dlg.button(Utf("За период"))->isEnabled());
   answer = std::vector<std::string>{test::kMember1, test::kMember2};
