@@ -123,14 +123,6 @@ static_assert(kLayout2021.size() == 52);
 
 }  // namespace
 
-int D1FileVariant(int year) {
-  if (year <= 2014) return 1;
-  if (year <= 2016) return 2;
-  if (year <= 2018) return 3;
-  if (year <= 2020) return 4;
-  return 5;
-}
-
 int D1ExpectedCommas(int year) { return static_cast<int>(D1Layout(year).size()); }
 
 std::span<const D1Field> D1Layout(int year) {

@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+#include "form1/export_d1.h"  // D1FileVariant: the layout variant of a year
+
 namespace tarv {
 
 // Every field a line of a form 1 file can carry. The tag (the text after the last comma) is
@@ -95,10 +97,6 @@ enum class D1Field : uint8_t {
 inline constexpr int kD1FieldCount = static_cast<int>(D1Field::kSkip) + 1;
 
 inline constexpr int Index(D1Field f) { return static_cast<int>(f); }
-
-// The variant (1 to 5) of a year: 1 up to 2014, 2 for 2015-2016, 3 for 2017-2018, 4 for
-// 2019-2020, 5 from 2021 (every later year keeps the 2021 layout).
-int D1FileVariant(int year);
 
 // The number of commas of a line of that year's layout; 0 for a year before 2003.
 int D1ExpectedCommas(int year);

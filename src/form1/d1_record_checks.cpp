@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "checks/identifiers.h"
+#include "form1/d1_rule_pieces.h"
+#include "form1/d1_year_constants.h"
 #include "text/format.h"
 
 namespace tarv {
@@ -252,7 +254,10 @@ void StoreField(D1FileFields& f, F field, const FieldText& t, int variant, uint8
       break;
   }
   if (IsAmountField(field)) {
-    n = AmountValue(t.text);
+    // Kept with a point, so that the rate lists read it as the number it is.
+    s = t.text;
+    std::replace(s.begin(), s.end(), ',', '.');
+    n = ParseCDouble(s);
     return;
   }
   s = t.text;
@@ -823,7 +828,7 @@ bool D1RecordChecker::CheckRecordEnd(std::string_view tag) {
 struct D1RecordChecker::Facts {
   int y, m, period, variant;
   std::string_view kind, correction;
-  InsurancePeriods periods;
+  PeriodDays starts{}, ends{};  // 14.1 .. 14.5, 15.1 .. 15.5
   int field13;
   std::array<int, 6> p;  // P1 .. P5 at 1 .. 5
   int d16;
@@ -861,8 +866,8 @@ Facts FactsOf(const D1FileFields& f, const MonthCalendar& calendar) {
   x.kind = f.Text(F::kC12);
   x.correction = f.Text(F::kKKor);
   for (int k = 0; k < 5; ++k) {
-    x.periods.first[k] = f.Int(static_cast<F>(Index(F::kC14_1) + k));
-    x.periods.last[k] = f.Int(static_cast<F>(Index(F::kC15_1) + k));
+    x.starts[k] = f.Int(static_cast<F>(Index(F::kC14_1) + k));
+    x.ends[k] = f.Int(static_cast<F>(Index(F::kC15_1) + k));
   }
   x.field13 = f.Int(F::kC13);
   x.p = Positions16(f.Text(F::kC16));
@@ -878,9 +883,9 @@ Facts FactsOf(const D1FileFields& f, const MonthCalendar& calendar) {
   x.n168 = f.Int(F::kC168);
   x.days_in_month = calendar.Days();
   x.working_days = calendar.WorkingDays();
-  x.wp = WorkingDaysInPeriods(calendar, x.periods);
-  x.cp = CalendarDaysInPeriods(calendar, x.periods);
-  x.filled = x.periods.AnyFilled();
+  x.wp = WorkingDaysInPeriods(calendar, x.starts, x.ends);
+  x.cp = CalendarDaysInPeriods(calendar, x.starts, x.ends);
+  x.filled = AnyPeriodDay(x.starts, x.ends);
   const int first = x.variant <= 2 ? 1 : 2;
   x.field16_zero = true;
   for (int i = first; i <= 5; ++i) x.field16_zero = x.field16_zero && x.p[i] == 0;
@@ -906,8 +911,8 @@ int Kind23Days(const Facts& x) {
 
 int D1RecordChecker::PeriodCheck() {
   const Facts x = FactsOf(fields_, *calendar_);
-  const PeriodDays& first = x.periods.first;
-  const PeriodDays& last = x.periods.last;
+  const PeriodDays& first = x.starts;
+  const PeriodDays& last = x.ends;
   if (x.y > 2008 && x.correction == "0" && (x.Is("22") || x.Is("23"))) {
     if (std::any_of(last.begin(), last.end(), [](int d) { return d > 0; })) return 173;
     if (x.field13 == 1 &&
@@ -916,7 +921,9 @@ int D1RecordChecker::PeriodCheck() {
     }
   }
   if (x.variant <= 2 && x.p[1] == 1 && !x.filled) return 129;
-  if (PeriodsOutOfOrder(x.periods, x.field13, x.days_in_month, x.wp)) return 96;
+  if (FindPeriodFault(first, last, x.field13 == 1, *calendar_).fault != PeriodFault::kNone) {
+    return 96;
+  }
   if (x.Is("97") && x.period == 201507 && first[0] >= 1 && first[0] <= 19) return 142;
   return 0;
 }
@@ -989,7 +996,7 @@ int D1RecordChecker::Field16CheckOld() {
   if (p[4] < p[5]) return 111;
   if (p[4] >= 1 && x.n161 >= 1) {
     if (x.n167 == 0) return 128;
-    if (x.n167 < MinimumHoursWorked(x.n161, p[5])) return 115;
+    if (x.n167 < FileLeastHoursWorked(x.n161, p[5])) return 115;
   }
   if (p[4] == 0 && x.n167 >= 1) return 127;
   return 0;
@@ -1059,7 +1066,7 @@ int D1RecordChecker::Field16CheckNew() {
   if (p[4] < p[5]) return 192;
   if (p[4] >= 1 && x.n161 >= 1) {
     if (x.n167 == 0) return 194;
-    if (x.n167 < MinimumHoursWorked(x.n161, p[5])) return 115;
+    if (x.n167 < FileLeastHoursWorked(x.n161, p[5])) return 115;
   }
   if (p[4] == 0 && x.n167 >= 1) return 193;
   return 0;
@@ -1091,7 +1098,7 @@ int D1RecordChecker::WorkingTime(const Facts& x, std::array<int, 3> codes, bool 
   if (KindListed(NotNullColumn::kC168) && x.n168 > 0) return 114;
   if (hours_rule) {
     const bool listed167 = KindListed(NotNullColumn::kC167);
-    if (!listed167 && x.n161 > 0 && x.n167 < MinimumHoursWorked(x.n161, p[5])) return 115;
+    if (!listed167 && x.n161 > 0 && x.n167 < FileLeastHoursWorked(x.n161, p[5])) return 115;
     if (listed167 && x.n167 > 0) return 115;
   }
   return 0;
@@ -1128,8 +1135,10 @@ void D1RecordChecker::AmountCheck() {
 
   // The minimum insurable income of the activity and group.
   const std::string& group = fields_.Text(F::kC121);
-  std::string_view activity = fields_.Text(F::kC123);
-  if (!old) activity = MinimumIncomeActivity(activity, fields_.Text(F::kC122), x.y, x.m);
+  const std::string& stated_activity = fields_.Text(F::kC123);
+  const std::string activity =
+      old ? stated_activity
+          : MinimumIncomeActivity(x.y, x.m, stated_activity, fields_.Text(F::kC122));
   std::optional<double> row;
   if (!refs.min_max.empty()) row = cache_.MinimumIncome(refs.min_max, activity, group);
   // A kind to which 12.1 to 12.3 do not apply has no activity and group to look up.
@@ -1149,13 +1158,14 @@ void D1RecordChecker::AmountCheck() {
   const double planned = x.working_days * p[4];             // HP
   const int days = x.n161 + x.n16a;
   if (x.Is("93")) {
-    if (days > 0 && FileKind93Minimum(x.y, x.m) / x.working_days > (v21 + 1) / days) {
+    if (days > 0 && Kind93MinimumWageForFileRecords(x.period) / x.working_days >
+                        (v21 + 1) / days) {
       codes.Set(121);
     }
   } else if (!old && x.Is("41")) {
-    if (x.n161 > 0 && v21 > FileKind41Limit(x.y) / 2) codes.Set(121);
+    if (x.n161 > 0 && v21 > Kind41MinimumWage(x.period) / 2) codes.Set(121);
   } else if (!old && x.Is("42")) {
-    if (days > 0 && 933.0 / planned > (v21 + 1) / worked) codes.Set(121);
+    if (days > 0 && Kind42MinimumWage(x.period) / planned > (v21 + 1) / worked) codes.Set(121);
   } else if (minimum > 0) {
     if (x.Is("16") && x.y >= 2015 && p[5] == p[4] && days > 0 && planned <= worked) {
       if (minimum > v21) codes.Set(121);
@@ -1240,16 +1250,16 @@ bool D1RecordChecker::SocialCombinationMatches(const Facts& x) {
   }
   if (x.y <= 2004) q.push_back(ZeroOrPositive(C::kC24, value(F::kC24) > 0));
   if (old) {
-    q.push_back(AdmitsRate(C::kC2001, value(F::kC2001)));
-    q.push_back(AdmitsRate(C::kC2002, value(F::kC2002)));
+    q.push_back(ListsRate(C::kC2001, fields_.Text(F::kC2001)));
+    q.push_back(ListsRate(C::kC2002, fields_.Text(F::kC2002)));
     q.push_back(ZeroOrPositive(C::kC19, value(F::kC19) > 0));
   }
-  q.push_back(AdmitsRate(C::kC2201, value(F::kC2201)));
-  q.push_back(AdmitsRate(C::kC2202, value(F::kC2202)));
-  q.push_back(AdmitsRate(C::kC23, value(F::kC2301)));
-  q.push_back(AdmitsRate(C::kC25, value(F::kC2501)));
-  q.push_back(AdmitsRate(C::kC2601, value(F::kC2601)));
-  q.push_back(AdmitsRate(C::kC2602, value(F::kC2602)));
+  q.push_back(ListsRate(C::kC2201, fields_.Text(F::kC2201)));
+  q.push_back(ListsRate(C::kC2202, fields_.Text(F::kC2202)));
+  q.push_back(ListsRate(C::kC23, fields_.Text(F::kC2301)));
+  q.push_back(ListsRate(C::kC25, fields_.Text(F::kC2501)));
+  q.push_back(ListsRate(C::kC2601, fields_.Text(F::kC2601)));
+  q.push_back(ListsRate(C::kC2602, fields_.Text(F::kC2602)));
   q.push_back(ZeroOrPositive(C::kC21, value(F::kC21) > 0));
   if (x.y >= 2005) {
     if (value(F::kC2221) > 0) {
@@ -1279,10 +1289,10 @@ bool D1RecordChecker::HealthCombinationMatches() {
                   : EqualsEither(C::kC19_21, kPatternZero, kPatternAny));
   q.push_back(ZeroOrPositive(C::kC17_171, value(F::kC17) + value(F::kC171) > 0));
   q.push_back(ZeroOrPositive(C::kC27, value(F::kC27) > 0));
-  q.push_back(AdmitsRate(C::kC2211, value(F::kC2211)));
-  q.push_back(AdmitsRate(C::kC2212, value(F::kC2212)));
-  q.push_back(AdmitsRate(C::kC18, value(F::kC18)));
-  q.push_back(AdmitsRate(C::kC28, value(F::kC2801)));
+  q.push_back(ListsRate(C::kC2211, fields_.Text(F::kC2211)));
+  q.push_back(ListsRate(C::kC2212, fields_.Text(F::kC2212)));
+  q.push_back(ListsRate(C::kC18, fields_.Text(F::kC18)));
+  q.push_back(ListsRate(C::kC28, fields_.Text(F::kC2801)));
   return cache_.HasMatchingRuleRow(RuleTable::kHealth, Refs().health, Kind(), q);
 }
 
