@@ -189,6 +189,7 @@ const ErrorCodes& DeletingKeeps() {
 void StoreField(D1FileFields& f, F field, const FieldText& t, int variant, uint8_t flags) {
   std::string& s = f.text[Index(field)];
   double& n = f.number[Index(field)];
+  f.present.Add(field == F::kC17Sum ? F::kC171 : field);
   switch (field) {
     case F::kFamily:
     case F::kInitials:
@@ -331,6 +332,7 @@ bool RecordHasErrors(const CheckedRecord& record) { return record.codes.Any(); }
 void D1FileFields::Clear() {
   for (std::string& s : text) s.clear();
   number.fill(0);
+  present.Clear();
 }
 
 FieldText NormalizeFieldText(std::string_view raw) {
@@ -391,6 +393,7 @@ void DecodeD1Line(std::string_view line, const CheckedRecord& record, D1FileFiel
   }
   if (fields.size() > layout.size() && !record.failed.Has(F::kTag)) {
     out.text[Index(F::kTag)] = NormalizeFieldText(fields[layout.size()]).text;
+    out.present.Add(F::kTag);
   }
 }
 

@@ -49,6 +49,7 @@ class ErrorCodes {
 // A set of fields (the fields whose rule failed).
 class D1FieldSet {
  public:
+  void Clear() { bits_ = {}; }
   void Add(D1Field f) { bits_[Index(f) / 64] |= uint64_t{1} << (Index(f) % 64); }
   bool Has(D1Field f) const { return (bits_[Index(f) / 64] >> (Index(f) % 64)) & 1; }
 
@@ -91,6 +92,7 @@ bool RecordHasErrors(const CheckedRecord& record);
 struct D1FileFields {
   std::array<std::string, kD1FieldCount> text;
   std::array<double, kD1FieldCount> number{};
+  D1FieldSet present;  // the fields stored (read from the line and passed)
 
   void Clear();
   const std::string& Text(D1Field f) const { return text[Index(f)]; }
