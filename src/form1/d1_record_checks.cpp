@@ -773,9 +773,9 @@ int D1RecordChecker::CheckText(D1Field field, const FieldText& t, std::string_vi
     default:
       break;
   }
-  // Amounts.
+  // Amounts. Field 24 is checked in the layout of 2003-2004 only; later files carry 0.00.
   const AmountRule rule = AmountRuleOf(field, y <= 2016);
-  if (rule.code == 0) return 0;
+  if (rule.code == 0 || (field == F::kC24 && y > 2004)) return 0;
   if (!IsAmount(s) || len > rule.length) return rule.code;
   if (field == F::kC2221 && !RateListed(RuleColumn::kC222, AmountValue(s))) return 92;
   if (field == F::kC30 && !RateListed(RuleColumn::kC30, AmountValue(s))) return 95;
