@@ -93,13 +93,13 @@ class FileCheckTest : public ::testing::Test {
   }
 
   // The codes of each record of a file of these lines.
-  std::vector<std::vector<int>> CodesOf(const std::vector<std::string>& lines) {
+  std::vector<std::vector<int>> CodesOfLines(const std::vector<std::string>& lines) {
     std::vector<std::vector<int>> codes;
     for (const CheckedRecord& r : Read(File(lines)).Records()) codes.push_back(r.codes.List());
     return codes;
   }
   // The codes of a file of one record.
-  std::vector<int> CodesOf(const LineFields& fields) { return CodesOf({Line(fields)}).at(0); }
+  std::vector<int> CodesOf(const LineFields& fields) { return CodesOfLines({Line(fields)}).at(0); }
 
   static TempDir* dir_;
   static Database* db_;
