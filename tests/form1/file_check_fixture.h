@@ -37,22 +37,34 @@ class FileCheckTest : public ::testing::Test {
                          table + " SELECT * FROM t; DROP TABLE t;");
       }
     }
+    // Kind 93: listed, inactive.
+    db.Execute("INSERT INTO CELL120_201901 (C120, NAME) VALUES ('93', 'Вид')");
+    for (const char* table :
+         {"VT01_201901_1", "VT01_201901_2", "VT01_202001_1", "VT01_202001_2", "VT02_201901"}) {
+      db.ExecuteScript(std::string("CREATE TEMP TABLE t AS SELECT * FROM ") + table +
+                       " WHERE C12 = '01'; UPDATE t SET C12 = '93'; INSERT INTO " + table +
+                       " SELECT * FROM t; DROP TABLE t;");
+    }
     // Field 16 of zeros is allowed for kind 71.
     db.Execute("INSERT INTO VT01_202001_2 (C12, C16) VALUES ('71', '0')");
     // January 2005 and January 2012: copies of the 2019 tables (without the 2019 columns of
     // days 16.5 and 16.6 in the social rows), and calendars of the earlier years like those of
     // 2019 (a common year) and 2020 (a leap year).
+    // The health rules begin in 2007, so 2005 and 2006 have none.
     for (const char* date : {"200501", "201201"}) {
       for (const char* family :
            {"C120", "C122", "C123", "SOCIAL", "HEALTH", "C21_MIN_MAX", "ADD_VAL"}) {
-        db.Execute(std::string("INSERT INTO DATEOFCHANGES (") + family + ") VALUES (?)", {date});
+        const bool health = std::string_view(family) == "HEALTH";
+        db.Execute(std::string("INSERT INTO DATEOFCHANGES (") + family + ") VALUES (?)",
+                   {health && std::string_view(date) == "200501" ? "200701" : date});
       }
       const std::string d = date;
       db.ExecuteScript(
           "CREATE TABLE CELL120_" + d + " AS SELECT * FROM CELL120_201901;"
           "CREATE TABLE CELL122_" + d + " AS SELECT * FROM CELL122_201901;"
           "CREATE TABLE CELL123_" + d + " AS SELECT * FROM CELL123_201901;"
-          "CREATE TABLE VT02_" + d + " AS SELECT * FROM VT02_201901;"
+          "CREATE TABLE VT02_" + (d == "200501" ? std::string("200701") : d) +
+          " AS SELECT * FROM VT02_201901;"
           "CREATE TABLE VT23_" + d + " AS SELECT * FROM VT23_201901;"
           "CREATE TABLE VT01_" + d + "_1 AS SELECT * FROM VT01_201901_1;"
           "CREATE TABLE VT01_" + d + "_2 AS SELECT * FROM VT01_201901_2;"
@@ -62,6 +74,8 @@ class FileCheckTest : public ::testing::Test {
           "', C17, C171, C172, C17_12, C19, C21, C27, C27_15 FROM ADD_VAL WHERE PERIOD = "
           "'201901';");
     }
+    // Kind 14 may pay the guaranteed-receivables fund in 2005-2011.
+    db.Execute("UPDATE VT01_200501_2 SET C30 = '0/0.1' WHERE C12 = '14'");
     for (const auto& [year, like] : {std::pair{"2006", "2019"}, std::pair{"2008", "2020"},
                                      std::pair{"2012", "2020"}, std::pair{"2015", "2019"},
                                      std::pair{"2016", "2020"}, std::pair{"2017", "2019"},
