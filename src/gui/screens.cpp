@@ -1,6 +1,7 @@
 #include "gui/screens.h"
 
 #include "app/main_menu.h"
+#include "gui/form1/check_d1_dlg.h"
 #include "gui/form1/export_dlg.h"
 #include "gui/main_frame.h"
 
@@ -11,6 +12,7 @@ namespace tarv::gui {
 ScreenRegistry BuiltScreens() {
   return {
       {cmd::kExportD1, ModalScreen<CExportDlg>()},
+      {cmd::kCheckD1, ModalScreen<CheckD1Dialog>()},
   };
 }
 
