@@ -43,6 +43,7 @@ void D1FileReader::Load(std::string bytes) {
   end_ = after_last_end + rest.size();
   if (!rest.empty()) ++line_count_;
   records_.reserve(static_cast<size_t>(line_count_));
+  checker_.ExpectRecords(static_cast<size_t>(line_count_));
   done_ = line_count_ == 0;
 }
 

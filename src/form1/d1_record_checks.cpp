@@ -47,17 +47,43 @@ bool IsAmount(std::string_view s) {
   return digits > 0;
 }
 
+// The value of an amount (digits with one "." or ","), as the C library reads it. An amount
+// of at most 15 digits is an integer below 2^53 divided by a power of ten up to 10^22: both are
+// exact doubles, so the one division gives the correctly rounded value, as strtod does.
 double AmountValue(std::string_view s) {
-  char buf[64];
-  const size_t n = std::min(s.size(), sizeof buf - 1);
-  for (size_t i = 0; i < n; ++i) buf[i] = s[i] == ',' ? '.' : s[i];
-  return ParseCDouble(std::string_view(buf, n));
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  int64_t mantissa = 0;
+  int digits = 0, decimals = -1;
+  for (char c : s) {
+    if (c == '.' || c == ',') {
+      if (decimals >= 0) break;
+      decimals = 0;
+    } else if (IsDigit(c) && digits < 15) {
+      mantissa = mantissa * 10 + (c - '0');
+      ++digits;
+      if (decimals >= 0) ++decimals;
+    } else {
+      char buf[64];
+      const size_t n = std::min(s.size(), sizeof buf - 1);
+      for (size_t i = 0; i < n; ++i) buf[i] = s[i] == ',' ? '.' : s[i];
+      return ParseCDouble(std::string_view(buf, n));
+    }
+  }
+  return static_cast<double>(mantissa) / kPowers[decimals > 0 ? decimals : 0];
 }
 
+// "%0*d" of a value that is not negative, without the cost of printf on every field.
 std::string Padded(int value, int width) {
   char buf[16];
-  std::snprintf(buf, sizeof buf, "%0*d", width, value);
-  return buf;
+  int n = 0;
+  do {
+    buf[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0 && n < 15);
+  while (n < width) buf[n++] = '0';
+  std::reverse(buf, buf + n);
+  return std::string(buf, static_cast<size_t>(n));
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -258,7 +284,7 @@ void StoreField(D1FileFields& f, F field, const FieldText& t, int variant, uint8
     // Kept with a point, so that the rate lists read it as the number it is.
     s = t.text;
     std::replace(s.begin(), s.end(), ',', '.');
-    n = ParseCDouble(s);
+    n = AmountValue(s);
     return;
   }
   s = t.text;
@@ -434,9 +460,17 @@ int ConflictIndex::Conflict(const ConflictKey& key, char correction) const {
   }
 }
 
-void ConflictIndex::Grow() {
+void ConflictIndex::Reserve(size_t records) {
+  size_t size = 1024;
+  while (size * 7 < records * 10) size *= 2;
+  if (size > slots_.size()) Rehash(size);
+}
+
+void ConflictIndex::Grow() { Rehash(slots_.empty() ? 1024 : slots_.size() * 2); }
+
+void ConflictIndex::Rehash(size_t size) {
   std::vector<Slot> old = std::move(slots_);
-  slots_.assign(old.empty() ? 1024 : old.size() * 2, Slot{});
+  slots_.assign(size, Slot{});
   const size_t mask = slots_.size() - 1;
   for (const Slot& s : old) {
     if (s.record == kEmpty) continue;
@@ -482,9 +516,27 @@ void D1RecordChecker::Reset() {
   fund_mode_ = false;
   earlier_.Clear();
   record_ = nullptr;
+  kind_listed_.clear();
+  kind_active_.clear();
+  activity_listed_.clear();
+  main_activity_listed_.clear();
+}
+
+void D1RecordChecker::ExpectRecords(size_t records) { earlier_.Reserve(records); }
+
+template <typename Ask>
+bool D1RecordChecker::Memo(std::vector<int8_t>& memo, int value, Ask ask) {
+  if (value < 0 || static_cast<size_t>(value) >= memo.size()) return ask();
+  int8_t& known = memo[static_cast<size_t>(value)];
+  if (known == 0) known = ask() ? 1 : 2;
+  return known == 1;
 }
 
 void D1RecordChecker::LoadCodeLists(int year, int month) {
+  kind_listed_.assign(100, 0);
+  kind_active_.assign(100, 0);
+  activity_listed_.assign(10000, 0);
+  main_activity_listed_.assign(100, 0);
   const std::string january = std::to_string(year) + "01";
   c120_ = cache_.ResolveChangeDate(ChangeFamily::kC120, january);
   c123_ = cache_.ResolveChangeDate(ChangeFamily::kC123, january);
@@ -563,8 +615,10 @@ int D1RecordChecker::CheckKind(const FieldText& t) {
   const std::string code = Padded(DigitsValue(t.text), 2);
   if (code == "00") return 75;
   const int y = year(), m = month();
-  bool inactive = !cache_.IsActiveKind(code);
-  const bool listed = !c120_.empty() && cache_.Cell120Exists(c120_, code);
+  const int value = DigitsValue(t.text);
+  bool inactive = !Memo(kind_active_, value, [&] { return cache_.IsActiveKind(code); });
+  const bool listed =
+      !c120_.empty() && Memo(kind_listed_, value, [&] { return cache_.Cell120Exists(c120_, code); });
   if (!listed) {
     if (code == "95" && y > 2010 && m > 7) {
     } else if (code == "97" && y > 2014 && m > 6) {
@@ -673,7 +727,11 @@ int D1RecordChecker::CheckText(D1Field field, const FieldText& t, std::string_vi
       if (kind == "94") return 0;
       if (inactive) return kind == "93" || s.empty() ? 0 : 162;
       if (!IsNumber(s) || len > 4) return 15;
-      if (c122_.empty() || !cache_.Cell122Exists(c122_, Padded(DigitsValue(s), 4))) return 78;
+      if (c122_.empty() || !Memo(activity_listed_, DigitsValue(s), [&] {
+            return cache_.Cell122Exists(c122_, Padded(DigitsValue(s), 4));
+          })) {
+        return 78;
+      }
       return 0;
     case F::kC123: {
       if (len > 2 || !AllDigits(s)) return 16;
@@ -681,7 +739,11 @@ int D1RecordChecker::CheckText(D1Field field, const FieldText& t, std::string_vi
       if (inactive) return kind == "93" || DigitsValue(s) == 0 ? 0 : 162;
       if (!IsNumber(s)) return 79;
       const std::string code = Padded(DigitsValue(s), 2);
-      if (!c123_.empty() && cache_.Cell123Exists(c123_, code)) return 0;
+      if (!c123_.empty() && Memo(main_activity_listed_, DigitsValue(s), [&] {
+            return cache_.Cell123Exists(c123_, code);
+          })) {
+        return 0;
+      }
       if (code == "99" && y >= 2008) return 0;
       if (period >= 201104 && DigitsValue(s) <= 80) return 0;
       return 79;
@@ -1277,9 +1339,31 @@ bool D1RecordChecker::SocialCombinationMatches(const Facts& x) {
   const ChangeDate& social = Refs().social;
   const bool foreigner = fields_.Text(F::kIdentKind) != "0";
   const bool before1960 = foreigner || (record_->flags & kBornBefore1960);
-  if (cache_.HasMatchingRuleRow(SocialTable(before1960), social, Kind(), q)) return true;
-  return foreigner &&
-         cache_.HasMatchingRuleRow(RuleTable::kSocialFrom1960, social, Kind(), q);
+  if (HasRow(SocialTable(before1960), social, q)) return true;
+  return foreigner && HasRow(RuleTable::kSocialFrom1960, social, q);
+}
+
+// HasMatchingRuleRow of the kind, remembered: most records of a file ask the same question.
+bool D1RecordChecker::HasRow(RuleTable table, const ChangeDate& date,
+                             const std::vector<RuleCondition>& conditions) {
+  std::string& key = combination_key_;
+  key.assign(1, static_cast<char>('0' + static_cast<int>(table)));
+  key += date.text();
+  key += Kind();
+  for (const RuleCondition& c : conditions) {
+    key += '\x1f';
+    key += static_cast<char>('A' + static_cast<int>(c.column));
+    key += static_cast<char>('0' + static_cast<int>(c.match));
+    key += c.text;
+    key += '\x1e';
+    key += c.other;
+  }
+  auto it = combinations_.find(key);
+  if (it != combinations_.end()) return it->second;
+  const bool found = cache_.HasMatchingRuleRow(table, date, Kind(), conditions);
+  // The questions differ in their rates and patterns only: a bounded number per file.
+  if (combinations_.size() < 100000) combinations_.emplace(key, found);
+  return found;
 }
 
 bool D1RecordChecker::HealthCombinationMatches() {
@@ -1296,7 +1380,7 @@ bool D1RecordChecker::HealthCombinationMatches() {
   q.push_back(ListsRate(C::kC2212, fields_.Text(F::kC2212)));
   q.push_back(ListsRate(C::kC18, fields_.Text(F::kC18)));
   q.push_back(ListsRate(C::kC28, fields_.Text(F::kC2801)));
-  return cache_.HasMatchingRuleRow(RuleTable::kHealth, Refs().health, Kind(), q);
+  return HasRow(RuleTable::kHealth, Refs().health, q);
 }
 
 }  // namespace tarv

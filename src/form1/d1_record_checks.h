@@ -137,6 +137,8 @@ class ConflictIndex {
   explicit ConflictIndex(KeyOf key_of) : key_of_(std::move(key_of)) {}
 
   void Clear();
+  // Makes room for this many records at once.
+  void Reserve(size_t records);
   // The conflict code of a record with this key and correction code against the earlier
   // records (152, 153 or 154), or 0.
   int Conflict(const ConflictKey& key, char correction) const;
@@ -152,6 +154,7 @@ class ConflictIndex {
   static constexpr uint32_t kEmpty = UINT32_MAX;
   const Slot* Find(const ConflictKey& key, uint64_t hash) const;
   void Grow();
+  void Rehash(size_t size);
 
   KeyOf key_of_;
   std::vector<Slot> slots_;
@@ -174,6 +177,8 @@ class D1RecordChecker {
 
   // Forgets the file: code lists, fund mode, earlier records.
   void Reset();
+  // Makes room for the earlier records of a file of this many lines.
+  void ExpectRecords(size_t records);
   bool CodeListsLoaded() const { return code_lists_loaded_; }
   // Chooses the code lists of the file from the first record whose year passed: CELL120 and
   // CELL123 of January of the year, CELL122 of the record's month.
@@ -224,6 +229,8 @@ class D1RecordChecker {
   int WorkingTime(const Facts& x, std::array<int, 3> codes, bool hours_rule);
   bool SocialCombinationMatches(const Facts& x);
   bool HealthCombinationMatches();
+  bool HasRow(RuleTable table, const ChangeDate& date,
+              const std::vector<RuleCondition>& conditions);
 
   ReferenceCache& cache_;
   int current_year_;
@@ -239,9 +246,16 @@ class D1RecordChecker {
   D1FileFields fields_;
   const MonthCalendar* calendar_ = nullptr;
 
+  // The answers of the file's code lists by the code's value (CELL120 and ACTIVE_CELL12 by
+  // kind, CELL122 by activity code, CELL123 by main activity): 0 not asked yet, 1 yes, 2 no.
+  std::vector<int8_t> kind_listed_, kind_active_, activity_listed_, main_activity_listed_;
+  template <typename Ask>
+  bool Memo(std::vector<int8_t>& memo, int value, Ask ask);
   std::unordered_map<int, std::unique_ptr<PeriodRefs>> period_refs_;
   std::unordered_map<std::string, std::vector<double>> rate_lists_;
   std::vector<RuleCondition> conditions_;  // reused by the combination queries
+  std::string combination_key_;
+  std::unordered_map<std::string, bool> combinations_;
 };
 
 }  // namespace tarv

@@ -297,8 +297,12 @@ TEST_F(ExportReadBack, TheWritersLayoutsReadBackFieldByField) {
     EXPECT_EQ(reader.Records()[e.record].reading, RecordReading::kWhole);
     D1FileFields fields;
     reader.Decode(e.record, fields);
-    if (*e.text) EXPECT_EQ(fields.Text(e.field), e.text);
-    if (e.number != 0) EXPECT_DOUBLE_EQ(fields.Number(e.field), e.number);
+    if (*e.text) {
+      EXPECT_EQ(fields.Text(e.field), e.text);
+    }
+    if (e.number != 0) {
+      EXPECT_DOUBLE_EQ(fields.Number(e.field), e.number);
+    }
   }
 }
 
