@@ -114,9 +114,8 @@ Fixture& Shared() {
 void BM_ReadAndSplit(benchmark::State& state) {
   const std::string path = Shared().File("valid.txt");
   for (auto _ : state) benchmark::DoNotOptimize(Fixture::ReadAndSplit(path).second);
-  state.counters["records_per_s"] =
-      benchmark::Counter(static_cast<double>(kRecords) * state.iterations(),
-                         benchmark::Counter::kIsRate);
+  state.counters["records_per_s"] = benchmark::Counter(
+      static_cast<double>(kRecords) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 void CheckFile(benchmark::State& state, const char* name, size_t expected_rejected) {

@@ -125,12 +125,14 @@ int CheckD1Command::Run(CliStreams& io) {
     const CheckedRecord& record = records[i];
     const bool rejected = RecordHasErrors(record);
     if (json_) {
-      out += "{\"record\":" + std::to_string(i + 1) + ",\"accepted\":" +
-             (rejected ? "false" : "true") + ",\"year\":" + Json(screen.CellText(i, 2)) +
-             ",\"month\":" + Json(screen.CellText(i, 3)) + ",\"eik\":" +
-             Json(screen.CellText(i, 4)) + ",\"egn\":" + Json(screen.CellText(i, 5)) +
-             ",\"kind\":" + Json(screen.CellText(i, 15)) + ",\"correction\":" +
-             Json(screen.CellText(i, 1)) + ",\"codes\":" + JsonCodes(screen, record) + "}\n";
+      out += "{\"record\":" + std::to_string(i + 1) +
+             ",\"accepted\":" + (rejected ? "false" : "true") +
+             ",\"year\":" + Json(screen.CellText(i, 2)) +
+             ",\"month\":" + Json(screen.CellText(i, 3)) +
+             ",\"eik\":" + Json(screen.CellText(i, 4)) + ",\"egn\":" + Json(screen.CellText(i, 5)) +
+             ",\"kind\":" + Json(screen.CellText(i, 15)) +
+             ",\"correction\":" + Json(screen.CellText(i, 1)) +
+             ",\"codes\":" + JsonCodes(screen, record) + "}\n";
     } else if (rejected) {
       out += "Запис №" + std::to_string(i + 1) + " е отхвърлен";
       const std::string egn = screen.CellText(i, 5);

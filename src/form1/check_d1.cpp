@@ -35,10 +35,10 @@ std::string Printf(const char* format, int a, int b) {
 
 // The amount columns of the list from "КЛ.17" on, in order.
 constexpr F kAmountColumns[] = {
-    F::kC17,   F::kC171,  F::kC172,  F::kC18,  F::kC19,   F::kC2001, F::kC2002,
+    F::kC17,   F::kC171,  F::kC172,  F::kC18,   F::kC19,   F::kC2001, F::kC2002,
     F::kC21,   F::kC2201, F::kC2202, F::kC2211, F::kC2212, F::kC2221, F::kC2301,
-    F::kC2501, F::kC2601, F::kC2602, F::kC27,  F::kC2801, F::kC29,   F::kC30,
-    F::kC31,   F::kC31A,  F::kC32,   F::kC33,  F::kC34,
+    F::kC2501, F::kC2601, F::kC2602, F::kC27,   F::kC2801, F::kC29,   F::kC30,
+    F::kC31,   F::kC31A,  F::kC32,   F::kC33,   F::kC34,
 };
 constexpr int kFirstAmountColumn = 33;
 
@@ -76,15 +76,68 @@ bool MonthIsClean(const D1FileReader& reader, int year, int month) {
 }  // namespace
 
 const char* const kCheckD1Headers[kCheckD1ColumnCount] = {
-    "Пор.№",     "КОР.",     "ГОДИНА",   "МЕСЕЦ",   "БУЛСТАТ",  "ЕГН",     "КЛ.5.1",
-    "КЛ.5.2",    "КЛ.5.3",   "ФАМИЛИЯ",  "ИНИЦ",    "ПКОД",     "ОБЛАСТ",  "НАС.МЯСТО",
-    "АДРЕС",     "ВИД ОСИГ.", "КЛ.12.1", "КЛ.12.2", "КЛ.12.3",  "КЛ.12.4", "КЛ.13",
-    "КЛ.14",     "КЛ.15",    "КЛ.16",    "КЛ.161",  "КЛ.162",   "КЛ.163",  "КЛ.164",
-    "КЛ.165",    "КЛ.166",   "КЛ.16А",   "КЛ.167",  "КЛ.168",   "КЛ.17",   "КЛ.17.1",
-    "КЛ.17.2",   "КЛ.18",    "КЛ.19",    "КЛ.20а",  "КЛ.20б",   "КЛ.21",   "КЛ.22а",
-    "КЛ.22б",    "КЛ.22.1а", "КЛ.22.1б", "КЛ.22.2а", "КЛ.23",   "КЛ.25",   "КЛ.26а",
-    "КЛ.26б",    "КЛ.27",    "КЛ.28",    "КЛ.29",   "КЛ.30",    "КЛ.31",   "КЛ.31А",
-    "КЛ.32",     "КЛ.33",    "КЛ.34",    "ГРЕШЕН",  "ФЛАГ ЗА ИЗТОЧНИК ИЛИ ОК", "КЛ.15.1",
+    "Пор.№",
+    "КОР.",
+    "ГОДИНА",
+    "МЕСЕЦ",
+    "БУЛСТАТ",
+    "ЕГН",
+    "КЛ.5.1",
+    "КЛ.5.2",
+    "КЛ.5.3",
+    "ФАМИЛИЯ",
+    "ИНИЦ",
+    "ПКОД",
+    "ОБЛАСТ",
+    "НАС.МЯСТО",
+    "АДРЕС",
+    "ВИД ОСИГ.",
+    "КЛ.12.1",
+    "КЛ.12.2",
+    "КЛ.12.3",
+    "КЛ.12.4",
+    "КЛ.13",
+    "КЛ.14",
+    "КЛ.15",
+    "КЛ.16",
+    "КЛ.161",
+    "КЛ.162",
+    "КЛ.163",
+    "КЛ.164",
+    "КЛ.165",
+    "КЛ.166",
+    "КЛ.16А",
+    "КЛ.167",
+    "КЛ.168",
+    "КЛ.17",
+    "КЛ.17.1",
+    "КЛ.17.2",
+    "КЛ.18",
+    "КЛ.19",
+    "КЛ.20а",
+    "КЛ.20б",
+    "КЛ.21",
+    "КЛ.22а",
+    "КЛ.22б",
+    "КЛ.22.1а",
+    "КЛ.22.1б",
+    "КЛ.22.2а",
+    "КЛ.23",
+    "КЛ.25",
+    "КЛ.26а",
+    "КЛ.26б",
+    "КЛ.27",
+    "КЛ.28",
+    "КЛ.29",
+    "КЛ.30",
+    "КЛ.31",
+    "КЛ.31А",
+    "КЛ.32",
+    "КЛ.33",
+    "КЛ.34",
+    "ГРЕШЕН",
+    "ФЛАГ ЗА ИЗТОЧНИК ИЛИ ОК",
+    "КЛ.15.1",
 };
 
 std::string CheckD1CellText(const D1FileFields& f, const CheckedRecord& record, size_t position,
@@ -168,18 +221,16 @@ std::string D1ReportText(const D1FileReader& reader) {
               "\r\nБрой приети записи=" + std::to_string(s->accepted) + "\r\n";
       text += "Брой отхвърлени записи=" + std::to_string(s->rejected) +
               "\r\nОбща сума на приетите=" + FormatAmount(s->accepted_sum) + "\r\n";
-      text += "Обща сума на отхвърлените=" + FormatAmount(s->rejected_sum) +
-              "\r\nВ т.ч.\r\n\tБрой приети записи-корекции=" +
-              std::to_string(s->accepted_corrections) + "\r\n";
+      text +=
+          "Обща сума на отхвърлените=" + FormatAmount(s->rejected_sum) +
+          "\r\nВ т.ч.\r\n\tБрой приети записи-корекции=" + std::to_string(s->accepted_corrections) +
+          "\r\n";
       text += "\tБрой отхвърлени записи-корекции=" + std::to_string(s->rejected_corrections) +
               "\r\n\tОбща сума на приетите корекции=" + FormatAmount(s->accepted_corrections_sum) +
               "\r\n";
-      text += "\tОбща сума на отхвърлените корекции=" +
-              FormatAmount(s->rejected_corrections_sum) +
-              "\r\n\tБрой приети изтриващи записи=" + std::to_string(s->accepted_deleting) +
-              "\r\n";
-      text += "\tБрой отхвърлени изтриващи записи=" + std::to_string(s->rejected_deleting) +
-              "\r\n";
+      text += "\tОбща сума на отхвърлените корекции=" + FormatAmount(s->rejected_corrections_sum) +
+              "\r\n\tБрой приети изтриващи записи=" + std::to_string(s->accepted_deleting) + "\r\n";
+      text += "\tБрой отхвърлени изтриващи записи=" + std::to_string(s->rejected_deleting) + "\r\n";
     }
   }
   return text;
@@ -452,9 +503,7 @@ std::string CCheckD1Dlg::Findings(size_t row, int last_code) const {
   return text;
 }
 
-bool CCheckD1Dlg::CanPrintErrors() const {
-  return Finished() && reader_->RejectedCount() > 0;
-}
+bool CCheckD1Dlg::CanPrintErrors() const { return Finished() && reader_->RejectedCount() > 0; }
 
 bool CCheckD1Dlg::PrintErrors() {
   if (!CanPrintErrors()) return false;
@@ -499,9 +548,14 @@ bool CCheckD1Dlg::Import(size_t* imported) {
     for (size_t i = 0; i < records.size(); ++i) {
       reader_->Decode(i, fields);
       D1ImportedRecord r = ImportedRecord(fields, records[i]);
-      const Params person = {r.FAMILY,   r.INITIALS, r.CITY,
-                             r.PKOD,     r.DISTRICT, r.ADDRES,
-                             Variant::YesNo(r.INVALID), r.TYPE_IDENT,
+      const Params person = {r.FAMILY,
+                             r.INITIALS,
+                             r.CITY,
+                             r.PKOD,
+                             r.DISTRICT,
+                             r.ADDRES,
+                             Variant::YesNo(r.INVALID),
+                             r.TYPE_IDENT,
                              r.declaration.EGN};
       const int changed = db.Execute(
           "UPDATE PEOPLE SET FAMILY = ?, INITIALS = ?, CITY = ?, PKOD = ?, DISTRICT = ?, "

@@ -84,10 +84,10 @@ enum class D1Field : uint8_t {
   kC32,
   kC33,
   kC34,
-  kDayB,    // variant 1
-  kMonthB,  // variant 1
-  kYearB,   // variant 1
-  kSex,     // variant 1
+  kDayB,     // variant 1
+  kMonthB,   // variant 1
+  kYearB,    // variant 1
+  kSex,      // variant 1
   kInvalid,  // variant 1 from 2005
   kMarker,
   kKKor,

@@ -75,8 +75,8 @@ class D1FileReader {
   D1RecordChecker checker_;
   std::string bytes_;
   bool crlf_ = false;
-  uint64_t next_ = 0;     // where the next line starts
-  uint64_t end_ = 0;      // where the lines end
+  uint64_t next_ = 0;  // where the next line starts
+  uint64_t end_ = 0;   // where the lines end
   int64_t line_count_ = 0;
   int64_t lines_done_ = 0;
   bool done_ = true;

@@ -617,8 +617,8 @@ int D1RecordChecker::CheckKind(const FieldText& t) {
   const int y = year(), m = month();
   const int value = DigitsValue(t.text);
   bool inactive = !Memo(kind_active_, value, [&] { return cache_.IsActiveKind(code); });
-  const bool listed =
-      !c120_.empty() && Memo(kind_listed_, value, [&] { return cache_.Cell120Exists(c120_, code); });
+  const bool listed = !c120_.empty() &&
+                      Memo(kind_listed_, value, [&] { return cache_.Cell120Exists(c120_, code); });
   if (!listed) {
     if (code == "95" && y > 2010 && m > 7) {
     } else if (code == "97" && y > 2014 && m > 6) {
@@ -633,6 +633,8 @@ int D1RecordChecker::CheckKind(const FieldText& t) {
   return 0;
 }
 
+// The first record whose marker is read (a line out of its layout has none) decides the mode
+// of the file: "999" there makes it an insurance fund's file.
 int D1RecordChecker::CheckMarker(const FieldText& t, std::string_view raw) {
   const bool fund_marker = t.text == "999";
   if (!mode_decided_) {
@@ -640,8 +642,9 @@ int D1RecordChecker::CheckMarker(const FieldText& t, std::string_view raw) {
     fund_mode_ = fund_marker;
   }
   if (fund_marker) return fund_mode_ ? 0 : 131;
-  const bool zero = !raw.empty() && raw.size() <= 3 &&
-                    std::all_of(raw.begin(), raw.end(), [](char c) { return c == '0' || c == ' '; });
+  const bool zero =
+      !raw.empty() && raw.size() <= 3 &&
+      std::all_of(raw.begin(), raw.end(), [](char c) { return c == '0' || c == ' '; });
   if (!zero) return 130;
   return fund_mode_ ? 131 : 0;
 }
@@ -739,9 +742,8 @@ int D1RecordChecker::CheckText(D1Field field, const FieldText& t, std::string_vi
       if (inactive) return kind == "93" || DigitsValue(s) == 0 ? 0 : 162;
       if (!IsNumber(s)) return 79;
       const std::string code = Padded(DigitsValue(s), 2);
-      if (!c123_.empty() && Memo(main_activity_listed_, DigitsValue(s), [&] {
-            return cache_.Cell123Exists(c123_, code);
-          })) {
+      if (!c123_.empty() && Memo(main_activity_listed_, DigitsValue(s),
+                                 [&] { return cache_.Cell123Exists(c123_, code); })) {
         return 0;
       }
       if (code == "99" && y >= 2008) return 0;
@@ -786,7 +788,8 @@ int D1RecordChecker::CheckText(D1Field field, const FieldText& t, std::string_vi
     case F::kC15_5: {
       if (!calendar_) calendar_ = &cache_.Calendar(y, m);
       const bool start = Index(field) <= Index(F::kC14_5);
-      const int k = start ? Index(field) - Index(F::kC14_1) + 1 : Index(field) - Index(F::kC15_1) + 1;
+      const int k =
+          start ? Index(field) - Index(F::kC14_1) + 1 : Index(field) - Index(F::kC15_1) + 1;
       if (len > 2 || !AllDigits(s)) return (start ? 18 : 23) + k;
       const int day = DigitsValue(s);
       if (day > 31 || day > calendar_->Days()) return (start ? 81 : 86) + k;
@@ -913,9 +916,7 @@ struct D1RecordChecker::Facts {
   }
   // Positions 2 to 5 of field 16 are 0.
   bool RestZero() const { return p[2] == 0 && p[3] == 0 && p[4] == 0 && p[5] == 0; }
-  bool AnyOfFirstFive() const {
-    return n161 > 0 || n162 > 0 || n163 > 0 || n164 > 0 || n16a > 0;
-  }
+  bool AnyOfFirstFive() const { return n161 > 0 || n162 > 0 || n163 > 0 || n164 > 0 || n16a > 0; }
 };
 
 namespace {
@@ -959,14 +960,12 @@ Facts FactsOf(const D1FileFields& f, const MonthCalendar& calendar) {
 
 // Rule 3 of the field 16 check of the older variants (kind 23), in every variant.
 int Kind23Days(const Facts& x) {
-  if (x.correction == "0" &&
-      (x.n164 == 0 || x.n161 > 0 || x.n162 > 0 || x.n163 > 0 || x.n165 > 0 || x.n166 > 0 ||
-       x.n16a > 0)) {
+  if (x.correction == "0" && (x.n164 == 0 || x.n161 > 0 || x.n162 > 0 || x.n163 > 0 || x.n165 > 0 ||
+                              x.n166 > 0 || x.n16a > 0)) {
     return 175;
   }
   if (x.correction == "1" && x.n161 == 0) return 176;
-  if (x.correction == "1" &&
-      (x.n162 > 0 || x.n163 > 0 || x.n165 > 0 || x.n166 > 0 || x.n16a > 0)) {
+  if (x.correction == "1" && (x.n162 > 0 || x.n163 > 0 || x.n165 > 0 || x.n166 > 0 || x.n16a > 0)) {
     return 177;
   }
   return 0;
@@ -980,8 +979,8 @@ int D1RecordChecker::PeriodCheck() {
   const PeriodDays& last = x.ends;
   if (x.y > 2008 && x.correction == "0" && (x.Is("22") || x.Is("23"))) {
     if (std::any_of(last.begin(), last.end(), [](int d) { return d > 0; })) return 173;
-    if (x.field13 == 1 &&
-        (first[0] != 1 || std::any_of(first.begin() + 1, first.end(), [](int d) { return d > 0; }))) {
+    if (x.field13 == 1 && (first[0] != 1 || std::any_of(first.begin() + 1, first.end(),
+                                                        [](int d) { return d > 0; }))) {
       return 174;
     }
   }
@@ -1003,8 +1002,8 @@ int D1RecordChecker::Field16CheckOld() {
   const SummedWorkingTime summed = DecodeC131(x.y, fields_.Text(F::kC131));
   if (p[1] > 2) return 98;
   if (p[1] == 2) {
-    const bool pass = x.Is("16") && (x.y < 2015 || x.m <= 5) && x.RestZero() &&
-                      !x.AnyDayField() && summed.month_in_period == 0;
+    const bool pass = x.Is("16") && (x.y < 2015 || x.m <= 5) && x.RestZero() && !x.AnyDayField() &&
+                      summed.month_in_period == 0;
     return pass ? 0 : 99;
   }
   if (x.y > 2008 && x.Is("23")) {
@@ -1092,7 +1091,8 @@ int D1RecordChecker::Field16CheckNew() {
   if (x.IsAny({"15", "88", "89"}) && eik != "121082521") return 181;
   static constexpr std::string_view kWithoutTermination =
       "09, 12, 13, 14, 18, 19, 22, 25, 27, 28, 72, 86, 87, 90, 91, 94, 96, 97, 99";
-  if (x.y < 2021 && x.kind.size() == 2 && kWithoutTermination.find(x.kind) != std::string_view::npos &&
+  if (x.y < 2021 && x.kind.size() == 2 &&
+      kWithoutTermination.find(x.kind) != std::string_view::npos &&
       fields_.Text(F::kCode151) != "0") {
     return 182;
   }
@@ -1186,8 +1186,7 @@ void D1RecordChecker::AmountCheck() {
     if (x.y <= 2014) l171 = c.C17_12;
   }
   const SummedWorkingTime summed = DecodeC131(x.y, fields_.Text(F::kC131));
-  double l21 =
-      FileIncomeCeiling(x.variant, x.kind, x.y, x.m, summed.period_months).value_or(c.C21);
+  double l21 = FileIncomeCeiling(x.variant, x.kind, x.y, x.m, summed.period_months).value_or(c.C21);
   if (l21 > 0.001) l21 += 0.001;
 
   if (v17 < 0 || v17 > l17) codes.Set(116);
@@ -1220,11 +1219,10 @@ void D1RecordChecker::AmountCheck() {
   if (!old && x.Is("16") && (x.working_days >= x.d16 || p[5] < p[4])) minimum = 0;
 
   const double worked = x.n16a * p[5] + x.n167 - x.n168;  // H
-  const double planned = x.working_days * p[4];             // HP
+  const double planned = x.working_days * p[4];           // HP
   const int days = x.n161 + x.n16a;
   if (x.Is("93")) {
-    if (days > 0 && Kind93MinimumWageForFileRecords(x.period) / x.working_days >
-                        (v21 + 1) / days) {
+    if (days > 0 && Kind93MinimumWageForFileRecords(x.period) / x.working_days > (v21 + 1) / days) {
       codes.Set(121);
     }
   } else if (!old && x.Is("41")) {

@@ -25,7 +25,7 @@
 namespace tarv {
 
 // Codes given by the reader itself rather than by a field or the end of a record.
-inline constexpr int kCodeOtherYear = 155;    // a year other than that of the earlier records
+inline constexpr int kCodeOtherYear = 155;      // a year other than that of the earlier records
 inline constexpr int kCodeInvalidFormat = 158;  // the line does not have the layout's fields
 inline constexpr int kMaxErrorCode = 224;
 
@@ -67,10 +67,10 @@ enum class RecordReading : uint8_t {
 
 // Flags of a checked record.
 enum RecordFlag : uint8_t {
-  kBornBefore1960 = 1,    // selects the VT01 copy "_1"
-  kKindInactive = 2,      // fields 12.1 to 12.3 do not apply to the kind
-  kSecondKindZero = 4,    // variant 1: the second field 12 was "00"
-  kNamesConverted = 8,    // the names were in the DOS code page and have been converted
+  kBornBefore1960 = 1,  // selects the VT01 copy "_1"
+  kKindInactive = 2,    // fields 12.1 to 12.3 do not apply to the kind
+  kSecondKindZero = 4,  // variant 1: the second field 12 was "00"
+  kNamesConverted = 8,  // the names were in the DOS code page and have been converted
 };
 
 struct CheckedRecord {
@@ -78,7 +78,7 @@ struct CheckedRecord {
   uint32_t length = 0;  // its length without the line end
   RecordReading reading = RecordReading::kNothing;
   uint8_t flags = 0;
-  uint16_t year = 0;    // the year the line was read with (0 when it was not read)
+  uint16_t year = 0;  // the year the line was read with (0 when it was not read)
   ErrorCodes codes;
   D1FieldSet failed;  // fields whose rule failed: their texts are not kept
 };
@@ -148,7 +148,7 @@ class ConflictIndex {
  private:
   struct Slot {
     uint64_t hash = 0;
-    uint32_t record = kEmpty;      // the first record of the key, for confirming a match
+    uint32_t record = kEmpty;        // the first record of the key, for confirming a match
     std::array<uint32_t, 3> last{};  // nearest record + 1 with "0", "1", "8"; 0 = none
   };
   static constexpr uint32_t kEmpty = UINT32_MAX;

@@ -39,8 +39,7 @@ class CheckD1Cli : public ::testing::Test {
 TEST_F(CheckD1Cli, AcceptedFile) {
   const auto r = RunCliCaptured({"check", "d1", Write({test::Line(test::Valid2021())})});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("Година=2021\nМесец=3\nБрой приети записи=1\n"), std::string::npos)
-      << r.out;
+  EXPECT_NE(r.out.find("Година=2021\nМесец=3\nБрой приети записи=1\n"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("отхвърлен:"), std::string::npos);
   EXPECT_TRUE(fs::exists(out_ + "/Report.txt"));
   EXPECT_FALSE(fs::exists(out_ + "/Report_Errors.txt"));

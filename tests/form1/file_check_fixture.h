@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/install.h"
-#include "form1/d1_file_reader.h"
 #include "form1/d1_file_lines.h"
+#include "form1/d1_file_reader.h"
 #include "support/test_support.h"
 
 namespace tarv::test {
@@ -26,12 +26,12 @@ class FileCheckTest : public ::testing::Test {
     Database& db = *db_;
     Transaction tx(db);
     // More kinds, all of them active (fields 12.1 to 12.3 apply), with the rule rows of 01.
-    for (const char* kind : {"15", "16", "22", "23", "28", "41", "42", "71", "85", "87", "94",
-                             "97", "98", "99"}) {
+    for (const char* kind :
+         {"15", "16", "22", "23", "28", "41", "42", "71", "85", "87", "94", "97", "98", "99"}) {
       db.Execute("INSERT INTO CELL120_201901 (C120, NAME) VALUES (?, 'Вид')", {kind});
       db.Execute("INSERT INTO ACTIVE_CELL12 (VALID) VALUES (?)", {kind});
-      for (const char* table : {"VT01_201901_1", "VT01_201901_2", "VT01_202001_1",
-                                "VT01_202001_2", "VT02_201901"}) {
+      for (const char* table :
+           {"VT01_201901_1", "VT01_201901_2", "VT01_202001_1", "VT01_202001_2", "VT02_201901"}) {
         db.ExecuteScript(std::string("CREATE TEMP TABLE t AS SELECT * FROM ") + table +
                          " WHERE C12 = '01'; UPDATE t SET C12 = '" + kind + "'; INSERT INTO " +
                          table + " SELECT * FROM t; DROP TABLE t;");
@@ -60,26 +60,40 @@ class FileCheckTest : public ::testing::Test {
       }
       const std::string d = date;
       db.ExecuteScript(
-          "CREATE TABLE CELL120_" + d + " AS SELECT * FROM CELL120_201901;"
-          "CREATE TABLE CELL122_" + d + " AS SELECT * FROM CELL122_201901;"
-          "CREATE TABLE CELL123_" + d + " AS SELECT * FROM CELL123_201901;"
-          "CREATE TABLE VT02_" + (d == "200501" ? std::string("200701") : d) +
+          "CREATE TABLE CELL120_" + d +
+          " AS SELECT * FROM CELL120_201901;"
+          "CREATE TABLE CELL122_" +
+          d +
+          " AS SELECT * FROM CELL122_201901;"
+          "CREATE TABLE CELL123_" +
+          d +
+          " AS SELECT * FROM CELL123_201901;"
+          "CREATE TABLE VT02_" +
+          (d == "200501" ? std::string("200701") : d) +
           " AS SELECT * FROM VT02_201901;"
-          "CREATE TABLE VT23_" + d + " AS SELECT * FROM VT23_201901;"
-          "CREATE TABLE VT01_" + d + "_1 AS SELECT * FROM VT01_201901_1;"
-          "CREATE TABLE VT01_" + d + "_2 AS SELECT * FROM VT01_201901_2;"
-          "UPDATE VT01_" + d + "_1 SET C165_166 = '0'; UPDATE VT01_" + d +
+          "CREATE TABLE VT23_" +
+          d +
+          " AS SELECT * FROM VT23_201901;"
+          "CREATE TABLE VT01_" +
+          d +
+          "_1 AS SELECT * FROM VT01_201901_1;"
+          "CREATE TABLE VT01_" +
+          d +
+          "_2 AS SELECT * FROM VT01_201901_2;"
+          "UPDATE VT01_" +
+          d + "_1 SET C165_166 = '0'; UPDATE VT01_" + d +
           "_2 SET C165_166 = '0';"
-          "INSERT INTO ADD_VAL SELECT '" + d +
+          "INSERT INTO ADD_VAL SELECT '" +
+          d +
           "', C17, C171, C172, C17_12, C19, C21, C27, C27_15 FROM ADD_VAL WHERE PERIOD = "
           "'201901';");
     }
     // Kind 14 may pay the guaranteed-receivables fund in 2005-2011.
     db.Execute("UPDATE VT01_200501_2 SET C30 = '0/0.1' WHERE C12 = '14'");
-    for (const auto& [year, like] : {std::pair{"2006", "2019"}, std::pair{"2008", "2020"},
-                                     std::pair{"2012", "2020"}, std::pair{"2015", "2019"},
-                                     std::pair{"2016", "2020"}, std::pair{"2017", "2019"},
-                                     std::pair{"2018", "2019"}}) {
+    for (const auto& [year, like] :
+         {std::pair{"2006", "2019"}, std::pair{"2008", "2020"}, std::pair{"2012", "2020"},
+          std::pair{"2015", "2019"}, std::pair{"2016", "2020"}, std::pair{"2017", "2019"},
+          std::pair{"2018", "2019"}}) {
       db.Execute(
           "INSERT INTO KALENDAR SELECT ?, \"01\", \"02\", \"03\", \"04\", \"05\", \"06\", "
           "\"07\", \"08\", \"09\", \"10\", \"11\", \"12\" FROM KALENDAR WHERE YEAR = ?",

@@ -112,16 +112,19 @@ TEST_F(ReaderFile, BatchesAreOnePercentOfTheLines) {
 
 TEST_F(ReaderFile, StatisticsOfEachMonth) {
   const LineFields v = Valid2021();
-  const LineFields april = With(v, {{"MONTH", "4"}, {"C16", "\"2188\""}, {"C161", "21"},
-                                    {"C167", "168"}, {"EGN", "\"5505051230\""},
-                                    {"C2201", "13.72"}, {"C2202", "10.58"}, {"C2601", "0.00"},
+  const LineFields april = With(v, {{"MONTH", "4"},
+                                    {"C16", "\"2188\""},
+                                    {"C161", "21"},
+                                    {"C167", "168"},
+                                    {"EGN", "\"5505051230\""},
+                                    {"C2201", "13.72"},
+                                    {"C2202", "10.58"},
+                                    {"C2601", "0.00"},
                                     {"C2602", "0.00"}});
   const D1FileReader& reader = Read(File({
-      Line(v),
-      Line(With(v, {{"EGN", "\"8506127891\""}, {"C21", "500.00"}})),  // rejected: minimum
+      Line(v), Line(With(v, {{"EGN", "\"8506127891\""}, {"C21", "500.00"}})),  // rejected: minimum
       Line(With(v, {{"EGN", "\"9102154561\""}, {"K_KOR", "1"}, {"C21", "2100.00"}})),
-      Line(With(v, {{"EGN", "\"9102154561\""}, {"C12", "02"}, {"K_KOR", "8"}})),
-      Line(april),
+      Line(With(v, {{"EGN", "\"9102154561\""}, {"C12", "02"}, {"K_KOR", "8"}})), Line(april),
       Line(With(april, {{"K_KOR", "1"}, {"C21", "9999.00"}})),  // rejected: conflict
   }));
   const D1MonthStats* march = reader.Stats(2021, 3);
@@ -165,17 +168,48 @@ class ExportReadBack : public ::testing::Test {
     std::snprintf(c16, sizeof c16, "0%02d88", working);
     std::snprintf(days, sizeof days, "%02d", working);
     std::snprintf(hours, sizeof hours, "%03d", working * 8);
-    std::map<std::string, Variant> columns = {
-        {"EIK", "121082521"}, {"EGN", egn}, {"YEAR", std::to_string(year)},
-        {"MONTH", std::to_string(month)}, {"K_KOR", correction}, {"C12", "01"},
-        {"C121", "2"}, {"C122", "6201"}, {"C123", "62"}, {"C124", "0"}, {"C13", "0"},
-        {"C14", "0000000000"}, {"C15", "0000000000"}, {"C16", c16}, {"C161", days},
-        {"C162", "00"}, {"C163", "00"}, {"C164", "00"}, {"C165", "00"}, {"C166", "00"},
-        {"C16A", "00"}, {"C167", hours}, {"C168", "000"}, {"C17", 0.0}, {"C18", 0.0},
-        {"C21", 2000.0}, {"C2201", 10.92}, {"C2202", 8.38}, {"C2211", 4.8}, {"C2212", 3.2},
-        {"C2221", 0.4}, {"C2301", 0.0}, {"C2501", 0.0}, {"C2601", 2.8}, {"C2602", 2.2},
-        {"C27", 0.0}, {"C2801", 0.0}, {"C29", 2000.0}, {"C30", 0.0}, {"C31", 1800.0},
-        {"C31A", 180.0}, {"C34", 1500.0}};
+    std::map<std::string, Variant> columns = {{"EIK", "121082521"},
+                                              {"EGN", egn},
+                                              {"YEAR", std::to_string(year)},
+                                              {"MONTH", std::to_string(month)},
+                                              {"K_KOR", correction},
+                                              {"C12", "01"},
+                                              {"C121", "2"},
+                                              {"C122", "6201"},
+                                              {"C123", "62"},
+                                              {"C124", "0"},
+                                              {"C13", "0"},
+                                              {"C14", "0000000000"},
+                                              {"C15", "0000000000"},
+                                              {"C16", c16},
+                                              {"C161", days},
+                                              {"C162", "00"},
+                                              {"C163", "00"},
+                                              {"C164", "00"},
+                                              {"C165", "00"},
+                                              {"C166", "00"},
+                                              {"C16A", "00"},
+                                              {"C167", hours},
+                                              {"C168", "000"},
+                                              {"C17", 0.0},
+                                              {"C18", 0.0},
+                                              {"C21", 2000.0},
+                                              {"C2201", 10.92},
+                                              {"C2202", 8.38},
+                                              {"C2211", 4.8},
+                                              {"C2212", 3.2},
+                                              {"C2221", 0.4},
+                                              {"C2301", 0.0},
+                                              {"C2501", 0.0},
+                                              {"C2601", 2.8},
+                                              {"C2602", 2.2},
+                                              {"C27", 0.0},
+                                              {"C2801", 0.0},
+                                              {"C29", 2000.0},
+                                              {"C30", 0.0},
+                                              {"C31", 1800.0},
+                                              {"C31A", 180.0},
+                                              {"C34", 1500.0}};
     for (auto& [name, value] : changes) columns[name] = value;
     std::string names, marks;
     Params params;
@@ -225,10 +259,23 @@ TEST_F(ExportReadBack, EveryWrittenRecordIsAccepted) {
           {{"C2201", 13.72}, {"C2202", 10.58}, {"C2601", 0.0}, {"C2602", 0.0}}),
       Add("1000000001", 2021, 3, "0"),
       Add("8506127891", 2021, 3, "0",
-          {{"C12", "12"}, {"C121", "0"}, {"C122", ""}, {"C123", "0"}, {"C16", "02200"},
-           {"C167", "000"}, {"C2201", 0.0}, {"C2202", 18.3}, {"C2221", 0.0}, {"C2601", 0.0},
-           {"C2602", 5.0}, {"C2211", 0.0}, {"C2212", 8.0}, {"C29", 0.0}, {"C34", 0.0},
-           {"C31", 0.0}, {"C31A", 0.0}}),
+          {{"C12", "12"},
+           {"C121", "0"},
+           {"C122", ""},
+           {"C123", "0"},
+           {"C16", "02200"},
+           {"C167", "000"},
+           {"C2201", 0.0},
+           {"C2202", 18.3},
+           {"C2221", 0.0},
+           {"C2601", 0.0},
+           {"C2602", 5.0},
+           {"C2211", 0.0},
+           {"C2212", 8.0},
+           {"C29", 0.0},
+           {"C34", 0.0},
+           {"C31", 0.0},
+           {"C31A", 0.0}}),
       Add("8001011236", 2021, 5, "1"),
       Add("8001011236", 2021, 4, "8", {{"C16", Variant()}, {"C121", Variant()}}),
   };
@@ -245,9 +292,9 @@ TEST_F(ExportReadBack, EveryWrittenRecordIsAccepted) {
   ExpectAllAccepted(WriteAndRead({Add("8001011236", 2019, 7, "0")}, ExportMode{}), 1);
   ExpectAllAccepted(WriteAndRead({Add("8001011236", 2025, 6, "0")}, ExportMode{}), 1);
   const D1FileReader& fund =
-      WriteAndRead({Add("8001011236", 2024, 2, "0"), Add("5505051230", 2024, 2, "0",
-                                                         {{"C2201", 13.72}, {"C2202", 10.58},
-                                                          {"C2601", 0.0}, {"C2602", 0.0}})},
+      WriteAndRead({Add("8001011236", 2024, 2, "0"),
+                    Add("5505051230", 2024, 2, "0",
+                        {{"C2201", 13.72}, {"C2202", 10.58}, {"C2601", 0.0}, {"C2602", 0.0}})},
                    ExportMode{"831601932"});
   ExpectAllAccepted(fund, 2);
   EXPECT_TRUE(fund.FundMode());

@@ -54,8 +54,8 @@ class CheckD1Screen : public ::testing::Test {
   ScriptedPrompter prompter_;
 };
 
-const LineFields kApril = With(Valid2021(), {{"MONTH", "4"}, {"C16", "\"2188\""},
-                                             {"C161", "21"}, {"C167", "168"}});
+const LineFields kApril =
+    With(Valid2021(), {{"MONTH", "4"}, {"C16", "\"2188\""}, {"C161", "21"}, {"C167", "168"}});
 
 TEST_F(CheckD1Screen, AFileThatCannotBeOpened) {
   doc_ = Doc(false);
@@ -73,8 +73,8 @@ TEST_F(CheckD1Screen, AFileThatCannotBeOpened) {
 }
 
 TEST_F(CheckD1Screen, ReportNotesFindingsAndTheErrorReport) {
-  auto screen = ReadFile({Line(Valid2021()), Line(With(kApril, {{"C21", "500.00"}})),
-                          Line(kApril)});
+  auto screen =
+      ReadFile({Line(Valid2021()), Line(With(kApril, {{"C21", "500.00"}})), Line(kApril)});
   EXPECT_EQ(ReportText("Report.txt"),
             "Година=2021\r\nМесец=3\r\nБрой приети записи=1\r\nБрой отхвърлени записи=0\r\n"
             "Обща сума на приетите=2000.00\r\nОбща сума на отхвърлените=0.00\r\nВ т.ч.\r\n"
@@ -96,8 +96,7 @@ TEST_F(CheckD1Screen, ReportNotesFindingsAndTheErrorReport) {
   EXPECT_EQ(screen->Findings(1), screen->CodeText(121) + "\r\n");
   EXPECT_TRUE(screen->CanPrintErrors());
   ASSERT_TRUE(screen->PrintErrors());
-  EXPECT_EQ(ReportText("Report_Errors.txt"),
-            "Запис №2\r\n" + screen->CodeText(121) + "\r\n\x1A");
+  EXPECT_EQ(ReportText("Report_Errors.txt"), "Запис №2\r\n" + screen->CodeText(121) + "\r\n\x1A");
   EXPECT_EQ(prompter_.opened.back(), out_ + "/Report_Errors.txt");
 }
 
@@ -132,9 +131,11 @@ TEST_F(CheckD1Screen, ListCellsShowTheFieldsThatPassed) {
 TEST_F(CheckD1Screen, ComputeSumsTheMonthsWithoutRejectedRecords) {
   const LineFields other = With(Valid2021(), {{"EGN", "\"9102154561\""}});
   auto screen = ReadFile({
-      Line(Valid2021()), Line(other),
+      Line(Valid2021()),
+      Line(other),
       Line(With(Valid2021(), {{"EGN", "\"8506127891\""}, {"K_KOR", "8"}})),
-      Line(kApril), Line(With(kApril, {{"EGN", "\"9102154561\""}, {"C21", "500.00"}})),
+      Line(kApril),
+      Line(With(kApril, {{"EGN", "\"9102154561\""}, {"C21", "500.00"}})),
   });
   ASSERT_TRUE(screen->CanCompute());
   const std::vector<RecapGroup> groups = screen->Compute();
@@ -153,8 +154,9 @@ TEST_F(CheckD1Screen, ImportStoresEveryRecordAndItsPerson) {
   db_.Execute(
       "INSERT INTO PEOPLE (EGN, TYPE_IDENT, FAMILY, INITIALS) VALUES ('8001011236', '0', 'СТАРО', "
       "'СС')");
-  const LineFields foreigner = With(Valid2019(), {{"EGN", "\"1000000001\""}, {"KIND", "2"},
-                                                  {"FAMILY", "\"СМИТ\""}, {"C151", "1"}});
+  const LineFields foreigner =
+      With(Valid2019(),
+           {{"EGN", "\"1000000001\""}, {"KIND", "2"}, {"FAMILY", "\"СМИТ\""}, {"C151", "1"}});
   auto screen = ReadFile({Line(Valid2019()), Line(With(foreigner, {{"C21", "100.00"}}))}, true);
   ASSERT_TRUE(screen->ImportShown());
   ASSERT_TRUE(screen->CanImport());

@@ -35,9 +35,8 @@ TEST_F(RecordEnd, ConflictsWithEarlierRecordsOfTheSamePersonEmployerPeriodAndKin
   // A rejected record is an earlier record like any other; records far apart still meet.
   std::vector<std::string> lines = {Line(With(Valid2021(), {{"C21", "x"}}))};
   for (int i = 0; i < 300; ++i) {
-    lines.push_back(Line(With(Valid2021(), {{"EGN", "\"" + std::to_string(7001010000LL + i) +
-                                                        "\""},
-                                            {"KIND", "2"}})));
+    lines.push_back(Line(With(
+        Valid2021(), {{"EGN", "\"" + std::to_string(7001010000LL + i) + "\""}, {"KIND", "2"}})));
   }
   lines.push_back(Line(With(Valid2021(), {{"K_KOR", "1"}})));
   const FileCodes codes = CodesOfLines(lines);
@@ -49,10 +48,13 @@ TEST_F(RecordEnd, ConflictsWithEarlierRecordsOfTheSamePersonEmployerPeriodAndKin
 TEST_F(RecordEnd, RecordsThatDifferInAnyPartOfTheKeyDoNotConflict) {
   const LineFields regular = Valid2021();
   for (const LineFields& other :
-       {With(regular, {{"EGN", "\"5505051230\""}, {"C2201", "13.72"}, {"C2202", "10.58"},
-                       {"C2601", "0.00"}, {"C2602", "0.00"}}),
-        With(regular, {{"EIK", "\"831601932\""}}), With(regular, {{"MONTH", "4"}, {"C16",
-         "\"2188\""}, {"C161", "21"}, {"C167", "168"}}),
+       {With(regular, {{"EGN", "\"5505051230\""},
+                       {"C2201", "13.72"},
+                       {"C2202", "10.58"},
+                       {"C2601", "0.00"},
+                       {"C2602", "0.00"}}),
+        With(regular, {{"EIK", "\"831601932\""}}),
+        With(regular, {{"MONTH", "4"}, {"C16", "\"2188\""}, {"C161", "21"}, {"C167", "168"}}),
         With(regular, {{"C12", "02"}, {"C2201", "13.92"}, {"C2501", "12.00"}})}) {
     EXPECT_EQ(CodesOfLines({Line(regular), Line(With(other, {{"K_KOR", "1"}}))}),
               (FileCodes{{}, {}}));
@@ -64,9 +66,9 @@ TEST_F(RecordEnd, RecordsThatDifferInAnyPartOfTheKeyDoNotConflict) {
 
 TEST_F(RecordEnd, AConflictEndsTheChecksOfTheRecord) {
   // Neither the tag nor the amounts are looked at.
-  const auto codes = CodesOfLines({Line(Valid2021()),
-                              Line(With(Valid2021(), {{"K_KOR", "1"}, {"TAG", "\"X\""},
-                                                      {"C21", "9999.00"}}))});
+  const auto codes = CodesOfLines(
+      {Line(Valid2021()),
+       Line(With(Valid2021(), {{"K_KOR", "1"}, {"TAG", "\"X\""}, {"C21", "9999.00"}}))});
   EXPECT_EQ(codes[1], Codes{154});
 }
 
@@ -77,8 +79,10 @@ TEST_F(RecordEnd, MarkerAndTagFollowTheFirstRecord) {
             (FileCodes{{}, {156}}));
   EXPECT_EQ(CodesOfLines({Line(fund), Line(With(fund, {{"TAG", "\"123456789\""}}))}),
             (FileCodes{{}, {157}}));
-  EXPECT_EQ(CodesOfLines({Line(fund), Line(With(fund, {{"MARKER", "0"}}))}), (FileCodes{{}, {131}}));
-  EXPECT_EQ(CodesOfLines({Line(fund), Line(With(fund, {{"MARKER", "5"}}))}), (FileCodes{{}, {130}}));
+  EXPECT_EQ(CodesOfLines({Line(fund), Line(With(fund, {{"MARKER", "0"}}))}),
+            (FileCodes{{}, {131}}));
+  EXPECT_EQ(CodesOfLines({Line(fund), Line(With(fund, {{"MARKER", "5"}}))}),
+            (FileCodes{{}, {130}}));
   // A file whose first record is an employer's.
   EXPECT_EQ(CodesOfLines({Line(Valid2021()), Line(fund)}), (FileCodes{{}, {131}}));
   EXPECT_EQ(CodesOfLines({Line(Valid2021()), Line(With(Valid2021(), {{"MARKER", "   "}}))}),
@@ -119,8 +123,8 @@ TEST_F(RecordEnd, PeriodsOfInsurance) {
       // Periods with fewer calendar days than field 16 says.
       {With(Valid2021(), {{"14.1", "01"}, {"15.1", "15"}}), {149}},
       // A day after the end of April fails its field rule and counts as empty.
-      {With(Valid2021(), {{"MONTH", "4"}, {"C16", "\"2188\""}, {"C161", "21"},
-                          {"C167", "168"}, {"15.1", "31"}}),
+      {With(Valid2021(),
+            {{"MONTH", "4"}, {"C16", "\"2188\""}, {"C161", "21"}, {"C167", "168"}, {"15.1", "31"}}),
        {87}},
   };
   for (const auto& [fields, codes] : cases) EXPECT_EQ(CodesOf(fields), codes);
@@ -131,9 +135,13 @@ TEST_F(RecordEnd, PeriodsOfInsurance) {
   // An incomplete month without periods (up to 2016).
   EXPECT_EQ(CodesOf(With(Valid2016(), {{"C16", "\"12188\""}})), Codes{129});
   // Kind 97 in July 2015 begins on the 20th at the earliest.
-  const LineFields kind97 = With(Valid2016(), {{"YEAR", "2015"}, {"MONTH", "7"}, {"C12", "97"},
-                                               {"C121", "9"}, {"C16", "\"11288\""},
-                                               {"C161", "12"}, {"C167", "096"}});
+  const LineFields kind97 = With(Valid2016(), {{"YEAR", "2015"},
+                                               {"MONTH", "7"},
+                                               {"C12", "97"},
+                                               {"C121", "9"},
+                                               {"C16", "\"11288\""},
+                                               {"C161", "12"},
+                                               {"C167", "096"}});
   EXPECT_EQ(CodesOf(With(kind97, {{"14.1", "19"}})), Codes{142});
 }
 

@@ -50,15 +50,16 @@ TEST_F(RecordFieldRules, EachFieldCollectsItsCode) {
       {"EGN check digit", Valid2021, {{"EGN", "\"8001011237\""}}, {74}},
       {"identifier kind 1", Valid2021, {{"KIND", "1"}}, {6}},
       {"identifier kind 3 with 10 digits", Valid2021, {{"KIND", "3"}}, {74}},
-      {"identifier kind 3 with 9 digits", Valid2021,
-       {{"KIND", "3"}, {"EGN", "\"121082521\""}}, {}},
+      {"identifier kind 3 with 9 digits", Valid2021, {{"KIND", "3"}, {"EGN", "\"121082521\""}}, {}},
       {"identifier kind 3 before 2017", Valid2016, {{"KIND", "3"}}, {6}},
       {"LNCh of 9 digits", Valid2021, {{"KIND", "2"}, {"EGN", "\"100000000\""}}, {74}},
       {"family name in Latin", Valid2021, {{"FAMILY", "\"IVANOV\""}}, {7}},
       {"family name of 26 letters", Valid2021, {{"FAMILY", "\"" + name26 + "\""}}, {7}},
       {"family name with a digit", Valid2021, {{"FAMILY", "\"ИВАНОВ2\""}}, {7}},
-      {"family name lower case, dash, dot, blank", Valid2021,
-       {{"FAMILY", "\"Иванова-Петрова Св.\""}}, {}},
+      {"family name lower case, dash, dot, blank",
+       Valid2021,
+       {{"FAMILY", "\"Иванова-Петрова Св.\""}},
+       {}},
       {"no initials", Valid2021, {{"INITIALS", "\"\""}}, {8}},
       {"three initials", Valid2021, {{"INITIALS", "\"ИПВ\""}}, {8}},
       // Without a kind no rate of fields 22.2 and 30 is one of the kind's.
@@ -76,7 +77,9 @@ TEST_F(RecordFieldRules, EachFieldCollectsItsCode) {
       // "99" passes from 2008 without the list, but has no minimum income row.
       {"main activity 99", Valid2021, {{"C123", "99"}}, {205}},
       {"inactive kind with a group", Valid2021, With(kind12, {{"C121", "2"}}), {162}},
-      {"inactive kind with an activity code", Valid2021, With(kind12, {{"C122", "\"6201\""}}),
+      {"inactive kind with an activity code",
+       Valid2021,
+       With(kind12, {{"C122", "\"6201\""}}),
        {162}},
       {"inactive kind with a main activity", Valid2021, With(kind12, {{"C123", "62"}}), {162}},
       {"field 13 unquoted from 2021", Valid2021, {{"C131", ""}}, {134}},
@@ -94,8 +97,7 @@ TEST_F(RecordFieldRules, EachFieldCollectsItsCode) {
       {"16.5 with a letter", Valid2021, {{"C165", "x"}}, {34}},
       {"16.6 empty", Valid2012, {{"C166", ""}}, {35}},
       {"16.А empty", Valid2021, {{"C16A", ""}}, {37}},
-      {"16.А for a kind that must not have it", Valid2021, With(kind12, {{"C16A", "01"}}),
-       {178}},
+      {"16.А for a kind that must not have it", Valid2021, With(kind12, {{"C16A", "01"}}), {178}},
       {"16.7 of 5 characters", Valid2021, {{"C167", "00176"}}, {38}},
       {"16.8 with a letter", Valid2021, {{"C168", "1x"}}, {39}},
       {"field 17 with two points", Valid2021, {{"C17", "1.2.3"}}, {53}},
@@ -146,7 +148,9 @@ TEST_F(RecordFieldRules, EachFieldCollectsItsCode) {
       {"postal code", Valid2012, {{"PKOD", "1000"}}, {}},
       {"district of 16 characters", Valid2012, {{"DISTRICT", "\"СОФИЯ-ГРАД СОФИЯ\""}}, {10}},
       {"place of 26 characters", Valid2012, {{"CITY", "\"" + name26 + "\""}}, {11}},
-      {"address of 51 characters", Valid2012, {{"ADDRES", "\"" + std::string(51, 'A') + "\""}},
+      {"address of 51 characters",
+       Valid2012,
+       {{"ADDRES", "\"" + std::string(51, 'A') + "\""}},
        {12}},
       {"second kind 02", Valid2012, {{"C12B", "02"}}, {76}},
       {"second kind 00", Valid2012, {{"C12B", "00"}}, {}},
@@ -173,8 +177,7 @@ TEST_F(RecordFieldRules, EachFieldCollectsItsCode) {
 
 TEST_F(RecordFieldRules, SummedWorkingTimeOfKind16) {
   // Kind 16 pays no income tax through the employer (not listed in NOT_NULL.C31).
-  const LineFields k16_2021 =
-      With(Valid2021(), {{"C12", "16"}, {"C31", "0.00"}, {"C31A", "0.00"}});
+  const LineFields k16_2021 = With(Valid2021(), {{"C12", "16"}, {"C31", "0.00"}, {"C31A", "0.00"}});
   const LineFields k16_2016 = With(Valid2016(), {{"C12", "16"}});
   const std::vector<FieldCase> cases = {
       {"2021: 4 months, month 2", nullptr, {{"C131", "\"0402\""}}, {}},
@@ -200,9 +203,9 @@ TEST_F(RecordFieldRules, SummedWorkingTimeOfKind16) {
     EXPECT_EQ(CodesOf(With(k16_2016, c.changes)), c.codes);
   }
   // Up to May 2015 a period of 1 is refused, month 0 allowed.
-  const LineFields k16_2015 = With(Valid2016(), {{"YEAR", "2015"}, {"C12", "16"},
-                                                 {"C16", "\"02088\""}, {"C161", "20"},
-                                                 {"C167", "160"}});
+  const LineFields k16_2015 = With(
+      Valid2016(),
+      {{"YEAR", "2015"}, {"C12", "16"}, {"C16", "\"02088\""}, {"C161", "20"}, {"C167", "160"}});
   EXPECT_EQ(CodesOf(With(k16_2015, {{"C131", "12"}})), Codes{133});
   EXPECT_EQ(CodesOf(With(k16_2015, {{"C131", "20"}})), Codes{});
 }

@@ -51,8 +51,7 @@ QVariant CheckD1RecordsModel::data(const QModelIndex& index, int role) const {
   return {};
 }
 
-QVariant CheckD1RecordsModel::headerData(int section, Qt::Orientation orientation,
-                                         int role) const {
+QVariant CheckD1RecordsModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
   if (section < 0 || section >= kCheckD1ColumnCount) return {};
   return QString::fromUtf8(kCheckD1Headers[section]);
@@ -193,9 +192,7 @@ void CheckD1Dialog::ShowFindings() {
   findings_->setPlainText(BoxText(screen_.Findings(static_cast<size_t>(current.row()))));
 }
 
-void CheckD1Dialog::PrintErrors() {
-  screen_.PrintErrors();
-}
+void CheckD1Dialog::PrintErrors() { screen_.PrintErrors(); }
 
 void CheckD1Dialog::Compute() {
   if (!show_recap_ || !screen_.CanCompute()) return;

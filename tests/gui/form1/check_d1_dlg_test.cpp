@@ -63,8 +63,7 @@ void CheckD1DlgTest::ReadsInBatchesAndListsTheRecords() {
   QCOMPARE(dlg.windowTitle(), Utf("Четене от файл Обр.1"));
   QCOMPARE(dlg.model()->columnCount(), 62);
   QCOMPARE(dlg.model()->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), Utf("Пор.№"));
-  QCOMPARE(dlg.model()->headerData(61, Qt::Horizontal, Qt::DisplayRole).toString(),
-           Utf("КЛ.15.1"));
+  QCOMPARE(dlg.model()->headerData(61, Qt::Horizontal, Qt::DisplayRole).toString(), Utf("КЛ.15.1"));
   QVERIFY(!dlg.button(Utf("Печат грешки"))->isEnabled());
   QVERIFY(dlg.button(Utf("Импорт"))->isHidden());
 
