@@ -1,6 +1,7 @@
 #include "gui/screens.h"
 
 #include "app/main_menu.h"
+#include "gui/form1/check_d1_dlg.h"
 #include "gui/form1/export_dlg.h"
 #include "gui/main_frame.h"
 #include "gui/registers/employer_dialogs.h"
@@ -13,6 +14,7 @@ ScreenRegistry BuiltScreens() {
   return {
       {cmd::kChooseEmployer, EmployerChooserScreen()},
       {cmd::kExportD1, ModalScreen<CExportDlg>()},
+      {cmd::kCheckD1, ModalScreen<CheckD1Dialog>()},
   };
 }
 

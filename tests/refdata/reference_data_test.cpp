@@ -387,6 +387,8 @@ TEST_F(ShippedReferenceData, ErrorsDescribeEveryRecordCheckCode) {
   codes.insert(codes.end(), {130, 131, 133, 134, 153, 162, 178, 179, 183, 185, 186});
   // Conflicts with earlier records, the tag at the end of the record, the periods.
   codes.insert(codes.end(), {152, 153, 154, 156, 157, 173, 174, 129, 96, 142});
+  // The reader's own: a year other than the file's, a line not in the layout of its year.
+  codes.insert(codes.end(), {155, 158});
   // Field 16, variants 1 and 2, then 3 to 5.
   codes.insert(codes.end(), {98,  99,  175, 176, 177, 100, 101, 102, 103, 104, 29,  180, 148,
                              149, 105, 106, 136, 137, 107, 135, 138, 140, 141, 143, 144, 145,

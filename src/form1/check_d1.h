@@ -1,0 +1,149 @@
+// The screen "Четене от файл Обр.1": reads a form 1 submission file (ours or any other
+// program's), judges every record, lists the records with their findings, writes Report.txt
+// and, on request, Report_Errors.txt, sums the clean months into the recap ("Изчисли") and,
+// where the installation allows it, imports the records ("Импорт").
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/tarv1_doc.h"
+#include "form1/d1_file_reader.h"
+#include "form1/recap.h"
+#include "store/database.h"
+#include "ui/prompter.h"
+
+namespace tarv {
+
+inline constexpr const char* kCheckD1MessageCaption = "Декларация Обр.1";
+inline constexpr const char* kCannotOpenD1FileMessage = "Файла не може да се отвори!";
+inline constexpr const char* kInvalidFileFormatText = "Невалиден файлов формат!";
+inline constexpr const char* kCannotCreateErrorReportMessage =
+    "Не може да се създаде файла с грешки";
+inline constexpr const char* kReportFileName = "Report.txt";
+inline constexpr const char* kErrorReportFileName = "Report_Errors.txt";
+
+// The columns of the list, in order.
+inline constexpr int kCheckD1ColumnCount = 62;
+extern const char* const kCheckD1Headers[kCheckD1ColumnCount];
+// The column "ГРЕШЕН".
+inline constexpr int kCheckD1RejectedColumn = 59;
+
+// The text of column `column` for the record at `position` (from 1) with these stored fields:
+// a field is shown when its rule passed, amounts with "%g", a deleting declaration's "8" as
+// "3". UTF-8.
+std::string CheckD1CellText(const D1FileFields& fields, const CheckedRecord& record,
+                            size_t position, int column);
+
+// The text of Report.txt (UTF-8, without the end-of-file byte): "Невалиден файлов формат!"
+// for a file of invalid format, else one block per month with records, 2003 to the last year.
+std::string D1ReportText(const D1FileReader& reader);
+
+// The notes of the file: "Забележка:" and one note per month with rejected records.
+std::string D1ReportNotes(const D1FileReader& reader);
+
+// The declarations of the months without rejected records summed into recap groups, ordered
+// for showing: the kinds of the recap, deleting declarations counted without their amounts.
+std::vector<RecapGroup> D1FileRecap(const D1FileReader& reader);
+
+// The TARV1 row and the person a record read from a file gives (ERROR_C "1" when the record has
+// a code; DATE_CREATE left empty).
+struct D1ImportedRecord {
+  D1Record declaration;
+  std::string FAMILY, INITIALS, CITY, PKOD, DISTRICT, ADDRES, TYPE_IDENT;  // UTF-8
+  bool INVALID = false;
+};
+D1ImportedRecord ImportedRecord(const D1FileFields& fields, const CheckedRecord& record);
+
+class CCheckD1Dlg {
+ public:
+  static constexpr const char* kCaption = "Четене от файл Обр.1";
+
+  // Loads the code descriptions of ERRORS (a failure is shown; codes then read as "Грешка N").
+  CCheckD1Dlg(CTARV1Doc& doc, Prompter& prompter);
+  ~CCheckD1Dlg();
+
+  // Where Report.txt and Report_Errors.txt go: the output folder unless set here.
+  void SetReportFolder(std::string folder) { report_folder_ = std::move(folder); }
+  const std::string& ReportFolder() const { return report_folder_; }
+  // Whether written reports are opened for the user (the command line prints them instead).
+  void SetOpenReports(bool open) { open_reports_ = open; }
+  // The last year a record may have (the current year unless set, for tests).
+  void SetCurrentYear(int year) { current_year_ = year; }
+
+  // "Файл": the Open dialog, then OpenFile. False when cancelled or unreadable.
+  bool ChooseFile();
+  // Discards the previous file and reads this one into memory, ready for ProcessBatch. False
+  // when it cannot be read ("Файла не може да се отвори!", or the system's text for a read
+  // error).
+  bool OpenFile(const std::string& path);
+  // One batch of lines (1% of the file). After the last one the report is written and the
+  // notes formed. False once reading is over.
+  bool ProcessBatch();
+  // Every batch, with the prompter's progress display.
+  void ReadToEnd();
+  bool Reading() const { return reader_ && !reader_->Done() && !failed_; }
+  bool Finished() const { return reader_ && reader_->Done() && !failed_; }
+  int Percent() const { return reader_ ? reader_->Percent() : 0; }
+
+  const D1FileReader* reader() const { return reader_.get(); }
+  size_t RecordCount() const { return reader_ ? reader_->Records().size() : 0; }
+  bool Rejected(size_t row) const;
+  // The text of a cell of the list (UTF-8).
+  std::string CellText(size_t row, int column) const;
+  // The findings of a record: the description of 158 when set, then those of its other codes
+  // up to `last_code` in ascending order, each followed by CR LF. UTF-8.
+  std::string Findings(size_t row, int last_code = 205) const;
+  // The description of a code (at most 255 characters).
+  std::string CodeText(int code) const;
+  const std::string& Notes() const { return notes_; }
+
+  std::string ReportPath() const;
+  std::string ErrorReportPath() const;
+  bool ReportWritten() const { return report_written_; }
+
+  // "Печат грешки": some record has a code.
+  bool CanPrintErrors() const;
+  // Writes Report_Errors.txt and opens it; false (message shown) when it cannot be written.
+  bool PrintErrors();
+
+  // "Изчисли": the list is not empty, the file's year is 2014 or later, the file's format is
+  // valid and some month has no rejected record.
+  bool CanCompute() const;
+  std::vector<RecapGroup> Compute() const { return D1FileRecap(*reader_); }
+
+  // "Импорт" is shown when the installation allows it (IMPORT).
+  bool ImportShown() const { return doc_.ImportEnabled(); }
+  // The list is not empty and the file's format is valid (a file of invalid format has records
+  // that were never read).
+  bool CanImport() const;
+  // Stores every listed record and its person in one transaction; false (message shown, no
+  // change) when the database fails. Returns the number of records stored through `imported`.
+  bool Import(size_t* imported = nullptr);
+
+ private:
+  void Finish();
+  bool WriteReport(const std::string& path, const std::string& utf8_text);
+
+  CTARV1Doc& doc_;
+  Prompter& prompter_;
+  std::string report_folder_;
+  bool open_reports_ = true;
+  int current_year_;
+  std::map<int, std::string> descriptions_;
+  std::unique_ptr<ReferenceCache> cache_;
+  std::unique_ptr<D1FileReader> reader_;
+  bool failed_ = false;
+  bool report_written_ = false;
+  std::string notes_;
+  // The record last read back for the list, kept for the next cell of the same row.
+  mutable size_t decoded_row_ = SIZE_MAX;
+  mutable D1FileFields decoded_;
+};
+
+// The current calendar year of the local time.
+int CurrentYear();
+
+}  // namespace tarv

@@ -1,0 +1,1384 @@
+#include "form1/d1_record_checks.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "checks/identifiers.h"
+#include "form1/d1_rule_pieces.h"
+#include "form1/d1_year_constants.h"
+#include "text/format.h"
+
+namespace tarv {
+namespace {
+
+using F = D1Field;
+
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool AllDigits(std::string_view s) { return std::all_of(s.begin(), s.end(), IsDigit); }
+
+// A number: one or more digits.
+bool IsNumber(std::string_view s) { return !s.empty() && AllDigits(s); }
+
+// The value of a text of digits (leading digits only; saturates far above any field's range).
+int DigitsValue(std::string_view s) {
+  long long v = 0;
+  for (char c : s) {
+    if (!IsDigit(c)) break;
+    v = std::min<long long>(v * 10 + (c - '0'), 1000000000LL);
+  }
+  return static_cast<int>(v);
+}
+
+// Digits with at most one "." or "," (and at least one digit); an empty text is 0.
+bool IsAmount(std::string_view s) {
+  if (s.empty()) return true;
+  int separators = 0, digits = 0;
+  for (char c : s) {
+    if (IsDigit(c)) {
+      ++digits;
+    } else if (c == '.' || c == ',') {
+      if (++separators > 1) return false;
+    } else {
+      return false;
+    }
+  }
+  return digits > 0;
+}
+
+// The value of an amount (digits with one "." or ","), as the C library reads it. An amount
+// of at most 15 digits is an integer below 2^53 divided by a power of ten up to 10^22: both are
+// exact doubles, so the one division gives the correctly rounded value, as strtod does.
+double AmountValue(std::string_view s) {
+  static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  int64_t mantissa = 0;
+  int digits = 0, decimals = -1;
+  for (char c : s) {
+    if (c == '.' || c == ',') {
+      if (decimals >= 0) break;
+      decimals = 0;
+    } else if (IsDigit(c) && digits < 15) {
+      mantissa = mantissa * 10 + (c - '0');
+      ++digits;
+      if (decimals >= 0) ++decimals;
+    } else {
+      char buf[64];
+      const size_t n = std::min(s.size(), sizeof buf - 1);
+      for (size_t i = 0; i < n; ++i) buf[i] = s[i] == ',' ? '.' : s[i];
+      return ParseCDouble(std::string_view(buf, n));
+    }
+  }
+  return static_cast<double>(mantissa) / kPowers[decimals > 0 ? decimals : 0];
+}
+
+// "%0*d" of a value that is not negative, without the cost of printf on every field.
+std::string Padded(int value, int width) {
+  char buf[16];
+  int n = 0;
+  do {
+    buf[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value > 0 && n < 15);
+  while (n < width) buf[n++] = '0';
+  std::reverse(buf, buf + n);
+  return std::string(buf, static_cast<size_t>(n));
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view TrimBlanks(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool IsCyrillicLetter(unsigned char c) { return c >= 0xC0; }
+
+bool IsAmountField(F f) {
+  switch (f) {
+    case F::kC17:
+    case F::kC171:
+    case F::kC172:
+    case F::kC17Sum:
+    case F::kC1801_2000:
+    case F::kC1802_2000:
+    case F::kC18:
+    case F::kC19:
+    case F::kC2001:
+    case F::kC2002:
+    case F::kC21:
+    case F::kC2201:
+    case F::kC2202:
+    case F::kC2211:
+    case F::kC2212:
+    case F::kC2221:
+    case F::kC2301:
+    case F::kC24:
+    case F::kC2501:
+    case F::kC2601:
+    case F::kC2602:
+    case F::kC27:
+    case F::kC2801:
+    case F::kC29:
+    case F::kC30:
+    case F::kC31:
+    case F::kC31A:
+    case F::kC32:
+    case F::kC33:
+    case F::kC34:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The longest text and the code of an amount field (`old` = up to 2016).
+struct AmountRule {
+  size_t length;
+  int code;
+};
+AmountRule AmountRuleOf(F f, bool old) {
+  switch (f) {
+    case F::kC17:
+      return {8, 53};
+    case F::kC171:
+    case F::kC17Sum:
+      return {8, 54};
+    case F::kC172:
+      return {8, 55};
+    case F::kC18:
+      return {6, 56};
+    case F::kC19:
+      return {8, 40};
+    case F::kC2001:
+      return {6, 41};
+    case F::kC2002:
+      return {6, 42};
+    case F::kC21:
+      return {9, 43};
+    case F::kC2201:
+      return {7, 44};
+    case F::kC2202:
+      return {7, 45};
+    case F::kC2211:
+      return {6, 50};
+    case F::kC2212:
+      return {6, 51};
+    case F::kC2221:
+      return {6, 52};
+    case F::kC2301:
+      return {6, 46};
+    case F::kC24:
+      return {8, 153};
+    case F::kC2501:
+      return {6, old ? 47 : 183};
+    case F::kC2601:
+      return {6, old ? 48 : 185};
+    case F::kC2602:
+      return {6, old ? 49 : 186};
+    case F::kC27:
+      return {8, 57};
+    case F::kC2801:
+      return {6, 58};
+    case F::kC29:
+      return {10, 64};
+    case F::kC30:
+      return {6, 65};
+    case F::kC31:
+      return {10, 66};
+    case F::kC31A:
+      return {9, 67};
+    case F::kC32:
+      return {9, 68};
+    case F::kC33:
+      return {9, 69};
+    case F::kC34:
+      return {10, 70};
+    default:  // the rates of 2003-2004, read without a rule
+      return {0, 0};
+  }
+}
+
+// The codes a deleting declaration keeps.
+const ErrorCodes& DeletingKeeps() {
+  static const ErrorCodes keep = [] {
+    ErrorCodes c;
+    for (int code : {1, 2, 3, 4, 5, 6, 13, 59, 60, 61, 62, 75, 93}) c.Set(code);
+    return c;
+  }();
+  return keep;
+}
+
+// Stores a field whose rule passed, in the form every later rule and the display read.
+void StoreField(D1FileFields& f, F field, const FieldText& t, int variant, uint8_t flags) {
+  std::string& s = f.text[Index(field)];
+  double& n = f.number[Index(field)];
+  f.present.Add(field == F::kC17Sum ? F::kC171 : field);
+  switch (field) {
+    case F::kFamily:
+    case F::kInitials:
+      s = DosNameToWindows1251(t.text);
+      return;
+    case F::kC12:
+    case F::kC12Second:
+    case F::kC123:
+      if (IsNumber(t.text)) {
+        n = DigitsValue(t.text);
+        s = Padded(static_cast<int>(n), 2);
+      } else {
+        s = t.text;
+      }
+      return;
+    case F::kC122:
+      if (!(flags & kKindInactive) && f.Text(F::kC12) != "94" && IsNumber(t.text)) {
+        s = Padded(DigitsValue(t.text), 4);
+      } else {
+        s = t.text;
+      }
+      return;
+    case F::kC14_1:
+    case F::kC14_2:
+    case F::kC14_3:
+    case F::kC14_4:
+    case F::kC14_5:
+    case F::kC15_1:
+    case F::kC15_2:
+    case F::kC15_3:
+    case F::kC15_4:
+    case F::kC15_5:
+    case F::kC161:
+    case F::kC162:
+    case F::kC163:
+    case F::kC164:
+    case F::kC165:
+    case F::kC166:
+    case F::kC16A:
+      n = DigitsValue(t.text);
+      s = Padded(static_cast<int>(n), 2);
+      return;
+    case F::kC167:
+    case F::kC168:
+      n = DigitsValue(t.text);
+      s = Padded(static_cast<int>(n), 3);
+      return;
+    case F::kC16:
+      if (variant <= 2) {
+        s = t.text.empty() ? std::string_view("00000") : t.text;
+      } else {
+        // The code 15.1 (variants 3 and 4) or "0" stands in position 1.
+        const std::string& code = f.Text(F::kCode151);
+        s = variant <= 4 && !code.empty() ? code : "0";
+        s += t.text.empty() ? std::string_view("0000") : t.text;
+      }
+      return;
+    case F::kC17Sum:
+      // 2003-2004 write field 17 + field 17.1 here; field 17 came before.
+      f.number[Index(F::kC171)] = AmountValue(t.text) - f.Number(F::kC17);
+      return;
+    default:
+      break;
+  }
+  if (IsAmountField(field)) {
+    // Kept with a point, so that the rate lists read it as the number it is.
+    s = t.text;
+    std::replace(s.begin(), s.end(), ',', '.');
+    n = AmountValue(s);
+    return;
+  }
+  s = t.text;
+  n = AllDigits(t.text) ? DigitsValue(t.text) : 0;
+}
+
+uint64_t Mix(uint64_t h, std::string_view s) {
+  for (unsigned char c : s) h = (h ^ c) * 0x100000001b3ULL;
+  return (h ^ 0xff) * 0x100000001b3ULL;  // a separator after every part
+}
+
+uint64_t HashOf(const ConflictKey& k) {
+  uint64_t h = 0xcbf29ce484222325ULL;
+  for (std::string_view part : {k.egn, k.eik, k.month, k.year, k.kind}) h = Mix(h, part);
+  return h ^ (h >> 29);
+}
+
+int CorrectionSlot(char correction) {
+  switch (correction) {
+    case '0':
+      return 0;
+    case '1':
+      return 1;
+    case '8':
+      return 2;
+    default:
+      return -1;
+  }
+}
+
+// The positions P1 to P5 of a stored field 16 (a missing position is 0).
+std::array<int, 6> Positions16(std::string_view c16) {
+  std::array<int, 6> p{};
+  for (size_t i = 0; i < 5; ++i) p[i + 1] = i < c16.size() && IsDigit(c16[i]) ? c16[i] - '0' : 0;
+  return p;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Codes, fields, texts
+
+void ErrorCodes::Set(int code) {
+  if (code < 1 || code > kMaxErrorCode) return;
+  bits_[(code - 1) / 32] |= uint32_t{1} << ((code - 1) % 32);
+}
+
+bool ErrorCodes::Has(int code) const {
+  if (code < 1 || code > kMaxErrorCode) return false;
+  return (bits_[(code - 1) / 32] >> ((code - 1) % 32)) & 1;
+}
+
+bool ErrorCodes::Any() const {
+  return std::any_of(bits_.begin(), bits_.end(), [](uint32_t w) { return w != 0; });
+}
+
+void ErrorCodes::KeepOnly(const ErrorCodes& keep) {
+  for (size_t i = 0; i < bits_.size(); ++i) bits_[i] &= keep.bits_[i];
+}
+
+std::vector<int> ErrorCodes::List() const {
+  std::vector<int> codes;
+  for (int code = 1; code <= kMaxErrorCode; ++code) {
+    if (Has(code)) codes.push_back(code);
+  }
+  return codes;
+}
+
+bool RecordHasErrors(const CheckedRecord& record) { return record.codes.Any(); }
+
+void D1FileFields::Clear() {
+  for (std::string& s : text) s.clear();
+  number.fill(0);
+  present.Clear();
+}
+
+FieldText NormalizeFieldText(std::string_view raw) {
+  std::string_view t = TrimBlanks(raw);
+  if (t.size() >= 2 && t.front() == '"' && t.back() == '"') {
+    return {TrimBlanks(t.substr(1, t.size() - 2)), true};
+  }
+  return {t, false};
+}
+
+std::string DosNameToWindows1251(std::string_view name) {
+  std::string out(name);
+  if (name.empty() || static_cast<unsigned char>(name.front()) >= 0xC0) return out;
+  for (char& c : out) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x80 && b <= 0xAF) {
+      c = static_cast<char>(b + 0x40);  // А..Я, а..п
+    } else if (b >= 0xE0 && b <= 0xEF) {
+      c = static_cast<char>(b + 0x10);  // р..я
+    }
+  }
+  return out;
+}
+
+void SplitD1Line(std::string_view line, std::vector<std::string_view>& fields) {
+  fields.clear();
+  size_t start = 0;
+  for (;;) {
+    const size_t comma = line.find(',', start);
+    if (comma == std::string_view::npos) {
+      fields.push_back(line.substr(start));
+      return;
+    }
+    fields.push_back(line.substr(start, comma - start));
+    start = comma + 1;
+  }
+}
+
+void DecodeD1Line(std::string_view line, const CheckedRecord& record, D1FileFields& out) {
+  const int year = record.year;
+  out.Clear();
+  thread_local std::vector<std::string_view> fields;
+  SplitD1Line(line, fields);
+  const int variant = D1FileVariant(year);
+  if (record.reading == RecordReading::kPeriod) {
+    for (size_t i = 0; i < 2 && i < fields.size(); ++i) {
+      const D1Field f = i == 0 ? F::kMonth : F::kYear;
+      if (!record.failed.Has(f)) StoreField(out, f, NormalizeFieldText(fields[i]), variant, 0);
+    }
+    return;
+  }
+  if (record.reading != RecordReading::kWhole) return;
+  const std::span<const D1Field> layout = D1Layout(year);
+  for (size_t i = 0; i < fields.size() && i < layout.size(); ++i) {
+    const D1Field f = layout[i];
+    if (f == F::kSkip || record.failed.Has(f)) continue;
+    StoreField(out, f, NormalizeFieldText(fields[i]), variant, record.flags);
+  }
+  if (fields.size() > layout.size() && !record.failed.Has(F::kTag)) {
+    out.text[Index(F::kTag)] = NormalizeFieldText(fields[layout.size()]).text;
+    out.present.Add(F::kTag);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// ConflictIndex
+
+void ConflictIndex::Clear() {
+  slots_.clear();
+  used_ = 0;
+}
+
+const ConflictIndex::Slot* ConflictIndex::Find(const ConflictKey& key, uint64_t hash) const {
+  if (slots_.empty()) return nullptr;
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Slot& s = slots_[i];
+    if (s.record == kEmpty) return &s;
+    if (s.hash == hash && key_of_(s.record) == key) return &s;
+  }
+}
+
+int ConflictIndex::Conflict(const ConflictKey& key, char correction) const {
+  const Slot* s = Find(key, HashOf(key));
+  if (!s || s->record == kEmpty) return 0;
+  const auto& last = s->last;
+  switch (correction) {
+    case '0':
+      return last[1] ? 154 : 0;
+    case '1':
+      // The nearest of an earlier "0" (154) and an earlier "8" (153) decides.
+      if (!last[0] && !last[2]) return 0;
+      return last[0] > last[2] ? 154 : 153;
+    case '8':
+      if (!last[1] && !last[2]) return 0;
+      return last[1] > last[2] ? 153 : 152;
+    default:
+      return 0;
+  }
+}
+
+void ConflictIndex::Reserve(size_t records) {
+  size_t size = 1024;
+  while (size * 7 < records * 10) size *= 2;
+  if (size > slots_.size()) Rehash(size);
+}
+
+void ConflictIndex::Grow() { Rehash(slots_.empty() ? 1024 : slots_.size() * 2); }
+
+void ConflictIndex::Rehash(size_t size) {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(size, Slot{});
+  const size_t mask = slots_.size() - 1;
+  for (const Slot& s : old) {
+    if (s.record == kEmpty) continue;
+    size_t i = s.hash & mask;
+    while (slots_[i].record != kEmpty) i = (i + 1) & mask;
+    slots_[i] = s;
+  }
+}
+
+void ConflictIndex::Add(const ConflictKey& key, char correction, uint32_t record) {
+  const int slot_of_code = CorrectionSlot(correction);
+  if (slot_of_code < 0) return;
+  if ((used_ + 1) * 10 > slots_.size() * 7) Grow();
+  const uint64_t hash = HashOf(key);
+  auto* s = const_cast<Slot*>(Find(key, hash));
+  if (s->record == kEmpty) {
+    s->hash = hash;
+    s->record = record;
+    s->last = {};
+    ++used_;
+  }
+  s->last[slot_of_code] = record + 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// D1RecordChecker
+
+struct D1RecordChecker::PeriodRefs {
+  ChangeDate social, health, add_val, min_max, min_max_26;
+  const AddValCeilings* ceilings = nullptr;
+};
+
+D1RecordChecker::D1RecordChecker(ReferenceCache& cache, int current_year,
+                                 ConflictIndex::KeyOf key_of)
+    : cache_(cache), current_year_(current_year), earlier_(std::move(key_of)) {}
+
+D1RecordChecker::~D1RecordChecker() = default;
+
+void D1RecordChecker::Reset() {
+  code_lists_loaded_ = false;
+  c120_ = c122_ = c123_ = ChangeDate();
+  mode_decided_ = false;
+  fund_mode_ = false;
+  earlier_.Clear();
+  record_ = nullptr;
+  kind_listed_.clear();
+  kind_active_.clear();
+  activity_listed_.clear();
+  main_activity_listed_.clear();
+}
+
+void D1RecordChecker::ExpectRecords(size_t records) { earlier_.Reserve(records); }
+
+template <typename Ask>
+bool D1RecordChecker::Memo(std::vector<int8_t>& memo, int value, Ask ask) {
+  if (value < 0 || static_cast<size_t>(value) >= memo.size()) return ask();
+  int8_t& known = memo[static_cast<size_t>(value)];
+  if (known == 0) known = ask() ? 1 : 2;
+  return known == 1;
+}
+
+void D1RecordChecker::LoadCodeLists(int year, int month) {
+  kind_listed_.assign(100, 0);
+  kind_active_.assign(100, 0);
+  activity_listed_.assign(10000, 0);
+  main_activity_listed_.assign(100, 0);
+  const std::string january = std::to_string(year) + "01";
+  c120_ = cache_.ResolveChangeDate(ChangeFamily::kC120, january);
+  c123_ = cache_.ResolveChangeDate(ChangeFamily::kC123, january);
+  c122_ = cache_.ResolveChangeDate(ChangeFamily::kC122, std::to_string(year) + Padded(month, 2));
+  code_lists_loaded_ = true;
+}
+
+void D1RecordChecker::BeginRecord(CheckedRecord& record, uint32_t number) {
+  record_ = &record;
+  number_ = number;
+  fields_.Clear();
+  calendar_ = nullptr;
+}
+
+int D1RecordChecker::Variant() const { return D1FileVariant(year()); }
+
+const D1RecordChecker::PeriodRefs& D1RecordChecker::Refs() {
+  const int key = year() * 100 + month();
+  auto it = period_refs_.find(key);
+  if (it != period_refs_.end()) return *it->second;
+  auto refs = std::make_unique<PeriodRefs>();
+  const std::string period = std::to_string(year()) + Padded(month(), 2);
+  refs->social = cache_.ResolveChangeDate(ChangeFamily::kSocial, period);
+  refs->health = cache_.ResolveChangeDate(ChangeFamily::kHealth, period);
+  refs->add_val = cache_.ResolveChangeDate(ChangeFamily::kAddVal, period);
+  refs->min_max = cache_.ResolveChangeDate(ChangeFamily::kC21MinMax, period);
+  refs->min_max_26 = cache_.ResolveChangeDate(ChangeFamily::kC21MinMax26, period);
+  refs->ceilings = &cache_.Ceilings(refs->add_val);
+  return *period_refs_.emplace(key, std::move(refs)).first->second;
+}
+
+RuleTable D1RecordChecker::SocialTableOfRecord() const {
+  return SocialTable(record_->flags & kBornBefore1960);
+}
+
+// One of the values of the rate lists of `column` over the VT01 rows of the record's kind.
+bool D1RecordChecker::RateListed(RuleColumn column, double value) {
+  const ChangeDate& social = Refs().social;
+  if (social.empty()) return false;
+  const RuleTable table = SocialTableOfRecord();
+  std::string key = social.text();
+  key += static_cast<char>('0' + static_cast<int>(table));
+  key += static_cast<char>('A' + static_cast<int>(column));
+  key += Kind();
+  auto it = rate_lists_.find(key);
+  if (it == rate_lists_.end()) {
+    std::vector<double> rates;
+    for (const std::string& text : cache_.RuleColumnTexts(table, social, column, Kind())) {
+      for (const std::string& piece : SplitRateList(text)) rates.push_back(ParseCDouble(piece));
+    }
+    it = rate_lists_.emplace(std::move(key), std::move(rates)).first;
+  }
+  return std::find(it->second.begin(), it->second.end(), value) != it->second.end();
+}
+
+void D1RecordChecker::Fail(D1Field field, int code) {
+  record_->codes.Set(code);
+  record_->failed.Add(field);
+}
+
+int D1RecordChecker::CheckRecordField(D1Field field, std::string_view raw) {
+  if (field == F::kSkip) return 0;
+  const FieldText t = NormalizeFieldText(raw);
+  const int code = CheckText(field, t, raw);
+  if (code != 0) {
+    Fail(field, code);
+    return code;
+  }
+  StoreField(fields_, field, t, Variant(), record_->flags);
+  return 0;
+}
+
+int D1RecordChecker::CheckKind(const FieldText& t) {
+  if (!AllDigits(t.text)) return 13;
+  if (!IsNumber(t.text)) return 75;
+  const std::string code = Padded(DigitsValue(t.text), 2);
+  if (code == "00") return 75;
+  const int y = year(), m = month();
+  const int value = DigitsValue(t.text);
+  bool inactive = !Memo(kind_active_, value, [&] { return cache_.IsActiveKind(code); });
+  const bool listed = !c120_.empty() &&
+                      Memo(kind_listed_, value, [&] { return cache_.Cell120Exists(c120_, code); });
+  if (!listed) {
+    if (code == "95" && y > 2010 && m > 7) {
+    } else if (code == "97" && y > 2014 && m > 6) {
+    } else if (code == "93" && y > 2009 && m > 6) {
+      inactive = true;
+    } else if (code == "94" && y > 2010 && m > 6) {
+    } else {
+      return 75;
+    }
+  }
+  if (inactive) record_->flags |= kKindInactive;
+  return 0;
+}
+
+// The first record whose marker is read (a line out of its layout has none) decides the mode
+// of the file: "999" there makes it an insurance fund's file.
+int D1RecordChecker::CheckMarker(const FieldText& t, std::string_view raw) {
+  const bool fund_marker = t.text == "999";
+  if (!mode_decided_) {
+    mode_decided_ = true;
+    fund_mode_ = fund_marker;
+  }
+  if (fund_marker) return fund_mode_ ? 0 : 131;
+  const bool zero =
+      !raw.empty() && raw.size() <= 3 &&
+      std::all_of(raw.begin(), raw.end(), [](char c) { return c == '0' || c == ' '; });
+  if (!zero) return 130;
+  return fund_mode_ ? 131 : 0;
+}
+
+int D1RecordChecker::CheckText(D1Field field, const FieldText& t, std::string_view raw) {
+  const std::string_view s = t.text;
+  const size_t len = s.size();
+  const int y = year(), m = month(), period = y * 100 + m;
+  const std::string& kind = Kind();
+  const bool inactive = record_->flags & kKindInactive;
+  switch (field) {
+    case F::kMonth:
+      if (len > 2) return 2;
+      if (!IsNumber(s) || DigitsValue(s) < 1 || DigitsValue(s) > 12) return 71;
+      return 0;
+    case F::kYear:
+      if (len > 4) return 3;
+      if (!IsNumber(s) || DigitsValue(s) < 2003 || DigitsValue(s) > current_year_) return 72;
+      return 0;
+    case F::kEik: {
+      if (!AllDigits(s)) return 4;
+      bool valid = false;
+      if (len == 9 || len == 13) valid = JudgeEIK(s).valid;
+      if (len == 10) valid = JudgeEGN(s, false).result > 0;
+      return valid ? 0 : 73;
+    }
+    case F::kEgn:
+      return AllDigits(s) ? 0 : 5;
+    case F::kIdentKind: {
+      if (len != 1 || !(s == "0" || s == "2" || (s == "3" && Variant() >= 3))) return 6;
+      const std::string& egn = fields_.Text(F::kEgn);
+      if (s == "0") {
+        const EgnVerdict v = JudgeEGN(egn, false);
+        if (v.result != kEgnValid) return 74;
+        if (v.born_before_1960 == 1) record_->flags |= kBornBefore1960;
+        return 0;
+      }
+      return egn.size() == (s == "2" ? 10u : 9u) ? 0 : 74;
+    }
+    case F::kFamily:
+    case F::kInitials: {
+      if (!s.empty() && static_cast<unsigned char>(s.front()) < 0xC0) {
+        record_->flags |= kNamesConverted;
+      }
+      const std::string name = DosNameToWindows1251(s);
+      if (field == F::kFamily) {
+        const bool ok = name.size() <= 25 && std::all_of(name.begin(), name.end(), [](char c) {
+                          return IsCyrillicLetter(static_cast<unsigned char>(c)) || c == ' ' ||
+                                 c == '-' || c == '.';
+                        });
+        return ok ? 0 : 7;
+      }
+      const bool ok = (name.size() == 1 || name.size() == 2) &&
+                      std::all_of(name.begin(), name.end(), [](char c) {
+                        return IsCyrillicLetter(static_cast<unsigned char>(c));
+                      });
+      return ok ? 0 : 8;
+    }
+    case F::kPkod:
+      return AllDigits(s) && len <= 4 ? 0 : 9;
+    case F::kDistrict:
+      return len <= 15 ? 0 : 10;
+    case F::kCity:
+      return len <= 25 ? 0 : 11;
+    case F::kAddres:
+      return len <= 50 ? 0 : 12;
+    case F::kC12:
+      return CheckKind(t);
+    case F::kC12Second: {
+      const std::string second = IsNumber(s) ? Padded(DigitsValue(s), 2) : std::string(s);
+      if (second == "00") {
+        record_->flags |= kSecondKindZero;
+        return 0;
+      }
+      return second == kind ? 0 : 76;
+    }
+    case F::kC121:
+      if (!AllDigits(s)) return 14;
+      if (kind == "94") return 0;
+      if (inactive) return kind == "93" || DigitsValue(s) == 0 ? 0 : 162;
+      return IsNumber(s) && DigitsValue(s) >= 1 && DigitsValue(s) <= 9 ? 0 : 77;
+    case F::kC122:
+      if (kind == "94") return 0;
+      if (inactive) return kind == "93" || s.empty() ? 0 : 162;
+      if (!IsNumber(s) || len > 4) return 15;
+      if (c122_.empty() || !Memo(activity_listed_, DigitsValue(s), [&] {
+            return cache_.Cell122Exists(c122_, Padded(DigitsValue(s), 4));
+          })) {
+        return 78;
+      }
+      return 0;
+    case F::kC123: {
+      if (len > 2 || !AllDigits(s)) return 16;
+      if (kind == "94") return 0;
+      if (inactive) return kind == "93" || DigitsValue(s) == 0 ? 0 : 162;
+      if (!IsNumber(s)) return 79;
+      const std::string code = Padded(DigitsValue(s), 2);
+      if (!c123_.empty() && Memo(main_activity_listed_, DigitsValue(s),
+                                 [&] { return cache_.Cell123Exists(c123_, code); })) {
+        return 0;
+      }
+      if (code == "99" && y >= 2008) return 0;
+      if (period >= 201104 && DigitsValue(s) <= 80) return 0;
+      return 79;
+    }
+    case F::kC124:
+      if (len > 1) return 17;
+      return s == "0" || s == "1" ? 0 : 80;
+    case F::kCode151:
+      return len == 1 && (s == "0" || s == "1" || s == "2") ? 0 : 179;
+    case F::kC13:
+      if (len > 1) return 18;
+      return s == "0" || s == "1" ? 0 : 81;
+    case F::kC131: {
+      if (y <= 2020 ? len > 2 : (!t.quoted || len > 4)) return 134;
+      if (kind != "16") return 0;
+      if (!AllDigits(s)) return 133;
+      int a, b;
+      if (y <= 2020) {
+        a = len > 0 ? s[0] - '0' : 0;
+        b = len > 1 ? s[1] - '0' : 0;
+        if (a > 6 || b > 6 || a < b) return 133;
+        if (y == 2015 && m <= 5 && a == 1) return 133;
+        if (period >= 201506 && (a <= 1 || b == 0)) return 133;
+        return 0;
+      }
+      const int v = DigitsValue(s);
+      a = v / 100;
+      b = v % 100;
+      return 1 < a && a <= 12 && b <= 12 && a >= b ? 0 : 133;
+    }
+    case F::kC14_1:
+    case F::kC14_2:
+    case F::kC14_3:
+    case F::kC14_4:
+    case F::kC14_5:
+    case F::kC15_1:
+    case F::kC15_2:
+    case F::kC15_3:
+    case F::kC15_4:
+    case F::kC15_5: {
+      if (!calendar_) calendar_ = &cache_.Calendar(y, m);
+      const bool start = Index(field) <= Index(F::kC14_5);
+      const int k =
+          start ? Index(field) - Index(F::kC14_1) + 1 : Index(field) - Index(F::kC15_1) + 1;
+      if (len > 2 || !AllDigits(s)) return (start ? 18 : 23) + k;
+      const int day = DigitsValue(s);
+      if (day > 31 || day > calendar_->Days()) return (start ? 81 : 86) + k;
+      return 0;
+    }
+    case F::kC16:
+      if (len > (Variant() <= 2 ? 5u : 4u) || !AllDigits(s)) return 29;
+      return 0;
+    case F::kC161:
+    case F::kC162:
+    case F::kC163:
+    case F::kC164:
+    case F::kC165:
+    case F::kC166:
+      return IsNumber(s) && len <= 3 ? 0 : 30 + Index(field) - Index(F::kC161);
+    case F::kC16A:
+      if (!IsNumber(s) || len > 3) return 37;
+      if (DigitsValue(s) > 0 && KindListed(NotNullColumn::kC16A)) return 178;
+      return 0;
+    case F::kC167:
+    case F::kC168:
+      if (len > 4 || !AllDigits(s)) return field == F::kC167 ? 38 : 39;
+      return 0;
+    case F::kDayB:
+      return len <= 2 && AllDigits(s) ? 0 : 59;
+    case F::kMonthB:
+      return len <= 2 && AllDigits(s) ? 0 : 60;
+    case F::kYearB:
+      if (len > 4 || !AllDigits(s)) return 61;
+      // An EGN's person has 0 here; only a written year tells the age.
+      if (DigitsValue(s) > 0 && DigitsValue(s) < 1960) record_->flags |= kBornBefore1960;
+      return 0;
+    case F::kSex:
+      if (!t.quoted || len > 1) return 62;
+      return s.empty() || s == "0" || s == "1" ? 0 : 93;
+    case F::kInvalid:
+      if (len > 1) return 63;
+      return s == "0" || s == "1" ? 0 : 94;
+    case F::kMarker:
+      return CheckMarker(t, raw);
+    case F::kKKor:
+      return s == "0" || s == "1" || s == "8" ? 0 : 1;
+    case F::kTag:
+    case F::kSkip:
+      return 0;
+    default:
+      break;
+  }
+  // Amounts. Field 24 is checked in the layout of 2003-2004 only; later files carry 0.00.
+  const AmountRule rule = AmountRuleOf(field, y <= 2016);
+  if (rule.code == 0 || (field == F::kC24 && y > 2004)) return 0;
+  if (!IsAmount(s) || len > rule.length) return rule.code;
+  if (field == F::kC2221 && !RateListed(RuleColumn::kC222, AmountValue(s))) return 92;
+  if (field == F::kC30 && !RateListed(RuleColumn::kC30, AmountValue(s))) return 95;
+  return 0;
+}
+
+bool D1RecordChecker::CheckRecordEnd(std::string_view tag) {
+  CheckedRecord& r = *record_;
+  r.reading = RecordReading::kWhole;
+  const std::string& correction = fields_.Text(F::kKKor);
+  const bool deleting = correction == "8";
+  if (deleting) r.codes.KeepOnly(DeletingKeeps());
+
+  if (correction.size() == 1) {
+    const ConflictKey key{fields_.Text(F::kEgn), fields_.Text(F::kEik), fields_.Text(F::kMonth),
+                          fields_.Text(F::kYear), Kind()};
+    const int conflict = earlier_.Conflict(key, correction[0]);
+    earlier_.Add(key, correction[0], number_);
+    if (conflict != 0) {
+      r.codes.Set(conflict);
+      return false;
+    }
+  }
+
+  const std::string_view t = NormalizeFieldText(tag).text;
+  int tag_code = 0;
+  if (t.empty()) {
+    tag_code = 156;
+  } else if (fund_mode_) {
+    if (!AllDigits(t)) {
+      tag_code = 156;
+    } else if (!JudgeEIK(t).valid) {
+      tag_code = 157;
+    }
+  } else if (!AllDigits(t) && t != "QPXD12008" && t != "KMV2000") {
+    tag_code = 156;
+  }
+  if (tag_code != 0) Fail(F::kTag, tag_code);
+
+  if (!calendar_) calendar_ = &cache_.Calendar(year(), month());
+  if (const int code = PeriodCheck()) r.codes.Set(code);
+
+  if (!r.codes.Any() && !deleting) {
+    if (const int code = Field16Check()) {
+      r.codes.Set(code);
+    } else {
+      AmountCheck();
+    }
+  }
+  return !r.codes.Any();
+}
+
+struct D1RecordChecker::Facts {
+  int y, m, period, variant;
+  std::string_view kind, correction;
+  PeriodDays starts{}, ends{};  // 14.1 .. 14.5, 15.1 .. 15.5
+  int field13;
+  std::array<int, 6> p;  // P1 .. P5 at 1 .. 5
+  int d16;
+  int n161, n162, n163, n164, n165, n166, n16a, n167, n168;
+  int days_in_month, working_days, wp, cp;
+  bool filled;
+  bool field16_zero;  // field 16 as the variant writes it is all zeros
+
+  int Sum16() const { return n161 + n162 + n163 + n164 + n165 + n166 + n16a; }
+  bool AnyDayField() const {
+    return n161 > 0 || n162 > 0 || n163 > 0 || n164 > 0 || n165 > 0 || n166 > 0 || n16a > 0 ||
+           n167 > 0 || n168 > 0;
+  }
+  bool Is(std::string_view k) const { return kind == k; }
+  bool IsAny(std::initializer_list<std::string_view> kinds) const {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+  }
+  // Positions 2 to 5 of field 16 are 0.
+  bool RestZero() const { return p[2] == 0 && p[3] == 0 && p[4] == 0 && p[5] == 0; }
+  bool AnyOfFirstFive() const { return n161 > 0 || n162 > 0 || n163 > 0 || n164 > 0 || n16a > 0; }
+};
+
+namespace {
+
+using Facts = D1RecordChecker::Facts;
+
+Facts FactsOf(const D1FileFields& f, const MonthCalendar& calendar) {
+  Facts x{};
+  x.y = f.Int(F::kYear);
+  x.m = f.Int(F::kMonth);
+  x.period = x.y * 100 + x.m;
+  x.variant = D1FileVariant(x.y);
+  x.kind = f.Text(F::kC12);
+  x.correction = f.Text(F::kKKor);
+  for (int k = 0; k < 5; ++k) {
+    x.starts[k] = f.Int(static_cast<F>(Index(F::kC14_1) + k));
+    x.ends[k] = f.Int(static_cast<F>(Index(F::kC15_1) + k));
+  }
+  x.field13 = f.Int(F::kC13);
+  x.p = Positions16(f.Text(F::kC16));
+  x.d16 = x.p[2] * 10 + x.p[3];
+  x.n161 = f.Int(F::kC161);
+  x.n162 = f.Int(F::kC162);
+  x.n163 = f.Int(F::kC163);
+  x.n164 = f.Int(F::kC164);
+  x.n165 = f.Int(F::kC165);
+  x.n166 = f.Int(F::kC166);
+  x.n16a = f.Int(F::kC16A);
+  x.n167 = f.Int(F::kC167);
+  x.n168 = f.Int(F::kC168);
+  x.days_in_month = calendar.Days();
+  x.working_days = calendar.WorkingDays();
+  x.wp = WorkingDaysInPeriods(calendar, x.starts, x.ends);
+  x.cp = CalendarDaysInPeriods(calendar, x.starts, x.ends);
+  x.filled = AnyPeriodDay(x.starts, x.ends);
+  const int first = x.variant <= 2 ? 1 : 2;
+  x.field16_zero = true;
+  for (int i = first; i <= 5; ++i) x.field16_zero = x.field16_zero && x.p[i] == 0;
+  return x;
+}
+
+// Rule 3 of the field 16 check of the older variants (kind 23), in every variant.
+int Kind23Days(const Facts& x) {
+  if (x.correction == "0" && (x.n164 == 0 || x.n161 > 0 || x.n162 > 0 || x.n163 > 0 || x.n165 > 0 ||
+                              x.n166 > 0 || x.n16a > 0)) {
+    return 175;
+  }
+  if (x.correction == "1" && x.n161 == 0) return 176;
+  if (x.correction == "1" && (x.n162 > 0 || x.n163 > 0 || x.n165 > 0 || x.n166 > 0 || x.n16a > 0)) {
+    return 177;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int D1RecordChecker::PeriodCheck() {
+  const Facts x = FactsOf(fields_, *calendar_);
+  const PeriodDays& first = x.starts;
+  const PeriodDays& last = x.ends;
+  if (x.y > 2008 && x.correction == "0" && (x.Is("22") || x.Is("23"))) {
+    if (std::any_of(last.begin(), last.end(), [](int d) { return d > 0; })) return 173;
+    if (x.field13 == 1 && (first[0] != 1 || std::any_of(first.begin() + 1, first.end(),
+                                                        [](int d) { return d > 0; }))) {
+      return 174;
+    }
+  }
+  if (x.variant <= 2 && x.p[1] == 1 && !x.filled) return 129;
+  if (FindPeriodFault(first, last, x.field13 == 1, *calendar_).fault != PeriodFault::kNone) {
+    return 96;
+  }
+  if (x.Is("97") && x.period == 201507 && first[0] >= 1 && first[0] <= 19) return 142;
+  return 0;
+}
+
+int D1RecordChecker::Field16Check() {
+  return Variant() <= 2 ? Field16CheckOld() : Field16CheckNew();
+}
+
+int D1RecordChecker::Field16CheckOld() {
+  const Facts x = FactsOf(fields_, *calendar_);
+  const auto& p = x.p;
+  const SummedWorkingTime summed = DecodeC131(x.y, fields_.Text(F::kC131));
+  if (p[1] > 2) return 98;
+  if (p[1] == 2) {
+    const bool pass = x.Is("16") && (x.y < 2015 || x.m <= 5) && x.RestZero() && !x.AnyDayField() &&
+                      summed.month_in_period == 0;
+    return pass ? 0 : 99;
+  }
+  if (x.y > 2008 && x.Is("23")) {
+    if (const int code = Kind23Days(x)) return code;
+  }
+  if (x.Is("28")) {
+    if (!x.field16_zero) return 100;
+    if (x.AnyDayField()) return 101;
+    return 0;
+  }
+  if (x.Is("85")) {
+    if (!x.field16_zero) return 102;
+    if (x.n161 > 0 || x.n163 > 0 || x.n164 > 0 || x.n167 > 0 || x.n168 > 0 || x.n16a > 0) {
+      return 103;
+    }
+    if (x.n162 + x.n165 + x.n166 != x.wp) return 104;
+    return 0;
+  }
+  if (x.field16_zero) return ZeroField16Allowed(x.AnyDayField()) ? 0 : 29;
+  if (x.Is("98")) {
+    if (x.y != 2016 && p[1] != 0) return 180;
+    if (x.y == 2016 && fields_.Number(F::kC21) > 0 &&
+        (p[1] != 0 || std::abs(x.d16 - x.working_days) > 2)) {
+      return 180;
+    }
+  }
+  if (!x.Is("97")) {
+    if (x.AnyOfFirstFive() && x.filled && x.cp < x.d16) return x.period <= 201506 ? 148 : 149;
+    if (!x.Is("16") || x.y < 2015) {
+      // Kind 71 of 2016 is spared 106, 137 and 135.
+      const bool kind71_2016 = x.Is("71") && x.y == 2016;
+      if (x.d16 - x.working_days > 2 && !kind71_2016) return x.y <= 2014 ? 105 : 106;
+      if (p[1] != 0 && x.wp == x.working_days && x.working_days == x.d16 && !kind71_2016) {
+        return x.y <= 2014 ? 136 : 137;
+      }
+      if (p[1] == 0 && x.wp - x.d16 > 2 && !kind71_2016) return x.y <= 2014 ? 107 : 135;
+    } else {
+      if (x.d16 - x.days_in_month > 2) return 138;
+      if (p[1] == 1 && x.d16 == x.days_in_month) return 140;
+      if (p[1] == 1 && x.d16 == 0 && p[4] >= 1 && p[5] >= 1) return 141;
+    }
+  }
+  if ((x.Is("97") || (x.Is("71") && x.y == 2016)) && x.d16 > x.days_in_month) return 143;
+  if (x.Is("97")) {
+    if (p[4] != 8 || p[5] != 8) return 144;
+    if (fields_.Text(F::kC121) != "9") return 145;
+    if (x.n161 + x.n164 > 0 && x.filled && x.d16 != x.cp) return 150;
+  }
+  if (x.d16 != x.Sum16()) return 108;
+  if (p[4] != 0 && (p[4] < 6 || p[4] > 8)) return 109;
+  if (!x.Is("94")) return WorkingTime(x, {109, 110, 111}, x.y >= 2005);
+  if (p[4] == 0 && p[5] > 0) return 97;
+  if (p[4] >= 1 && p[5] == 0) return 36;
+  if (p[4] < p[5]) return 111;
+  if (p[4] >= 1 && x.n161 >= 1) {
+    if (x.n167 == 0) return 128;
+    if (x.n167 < FileLeastHoursWorked(x.n161, p[5])) return 115;
+  }
+  if (p[4] == 0 && x.n167 >= 1) return 127;
+  return 0;
+}
+
+int D1RecordChecker::Field16CheckNew() {
+  const Facts x = FactsOf(fields_, *calendar_);
+  const auto& p = x.p;
+  if (x.Is("23")) {
+    if (const int code = Kind23Days(x)) return code;
+  }
+  if (x.Is("28")) {
+    if (!x.field16_zero) return 100;
+    if (x.AnyDayField()) return 101;
+    return 0;
+  }
+  if (x.Is("85")) {
+    if (!x.field16_zero) return 102;
+    if (x.n161 > 0 || x.n163 > 0 || x.n164 > 0 || x.n167 > 0 || x.n168 > 0 || x.n16a > 0) {
+      return 103;
+    }
+    if (x.n162 + x.n165 + x.n166 != x.wp) return 188;
+    return 0;
+  }
+  if (x.field16_zero) return ZeroField16Allowed(x.AnyDayField()) ? 0 : 29;
+  const std::string& eik = fields_.Text(F::kEik);
+  if (x.Is("98") && eik != "3076253705") return 181;
+  if (x.IsAny({"15", "88", "89"}) && eik != "121082521") return 181;
+  static constexpr std::string_view kWithoutTermination =
+      "09, 12, 13, 14, 18, 19, 22, 25, 27, 28, 72, 86, 87, 90, 91, 94, 96, 97, 99";
+  if (x.y < 2021 && x.kind.size() == 2 &&
+      kWithoutTermination.find(x.kind) != std::string_view::npos &&
+      fields_.Text(F::kCode151) != "0") {
+    return 182;
+  }
+  if (!x.Is("97")) {
+    if (x.AnyOfFirstFive() && !x.Is("16") && x.filled && x.cp < x.d16) return 149;
+    if (x.Is("16") && x.d16 - x.days_in_month > 2) return 198;
+    if (!x.IsAny({"16", "71", "99"}) && !x.filled && x.d16 - x.working_days > 2) return 106;
+  }
+  if (x.Is("97")) {
+    if (x.d16 > x.days_in_month) return 199;
+    bool hours_ok = p[4] == 8;
+    if (x.period <= 201804) {
+      hours_ok = hours_ok && p[5] == 8;
+    } else if (x.period >= 202003 && x.period <= 202010) {
+      hours_ok = hours_ok && (p[5] == 4 || p[5] == 6 || p[5] == 8);
+    } else {
+      hours_ok = hours_ok && (p[5] == 4 || p[5] == 8);
+    }
+    if (!hours_ok) return 200;
+    if (fields_.Text(F::kC121) != "9") return 145;
+    if (x.n161 + x.n164 > 0 && x.filled && x.d16 != x.cp) return 150;
+  }
+  if (!x.filled) {
+    const int short_of = x.working_days - 2;
+    if (x.y < 2019 && x.d16 > 0 && !x.Is("16") && x.d16 < short_of) return 202;
+    if (x.y == 2019 && x.d16 > 0 && !x.IsAny({"16", "99"}) && x.d16 < short_of) return 203;
+    if (x.y >= 2020 && !x.IsAny({"16", "99"}) && x.d16 < short_of) return 203;
+    if (x.y >= 2020 && x.Is("99") && x.d16 < x.working_days - 5) return 204;
+  }
+  if (x.d16 != x.Sum16()) return 190;
+  if (p[4] >= 1 && p[4] <= 3) return 28;
+  if ((p[4] == 4 || p[4] == 5 || p[4] == 9) && !x.Is("99")) return 28;
+  if (!x.IsAny({"94", "99"})) return WorkingTime(x, {191, 109, 192}, true);
+  if (p[4] == 0 && p[5] > 0) return 187;
+  if (p[4] >= 1 && p[5] == 0) return 36;
+  if (p[4] < p[5]) return 192;
+  if (p[4] >= 1 && x.n161 >= 1) {
+    if (x.n167 == 0) return 194;
+    if (x.n167 < FileLeastHoursWorked(x.n161, p[5])) return 115;
+  }
+  if (p[4] == 0 && x.n167 >= 1) return 193;
+  return 0;
+}
+
+// A field 16 of zeros: the kind must have a VT01 row for it and every day field must be 0.
+bool D1RecordChecker::ZeroField16Allowed(bool any_day_field) {
+  const ChangeDate& social = Refs().social;
+  if (social.empty() || any_day_field) return false;
+  return cache_.HasMatchingRuleRow(SocialTableOfRecord(), social, Kind(),
+                                   {Equals(RuleColumn::kC16, kPatternZero)});
+}
+
+// The working time by NOT_NULL.C16_4 and the day and hour fields a kind must leave at 0.
+// `codes` are those of a wrong statutory time, a wrong contract time and a contract time above
+// the statutory one.
+int D1RecordChecker::WorkingTime(const Facts& x, std::array<int, 3> codes, bool hours_rule) {
+  const auto& p = x.p;
+  if (!KindListed(NotNullColumn::kC16_4)) {
+    if (p[4] < 6 || p[4] > 8) return codes[0];
+    if (p[5] == 0) return codes[1];
+    if (p[4] < p[5]) return codes[2];
+  } else {
+    if (p[4] > 0) return codes[0];
+    if (p[5] > 0) return codes[1];
+  }
+  if (KindListed(NotNullColumn::kC161) && x.n161 > 0) return 112;
+  if (KindListed(NotNullColumn::kC162) && x.n162 > 0) return 113;
+  if (KindListed(NotNullColumn::kC168) && x.n168 > 0) return 114;
+  if (hours_rule) {
+    const bool listed167 = KindListed(NotNullColumn::kC167);
+    if (!listed167 && x.n161 > 0 && x.n167 < FileLeastHoursWorked(x.n161, p[5])) return 115;
+    if (listed167 && x.n167 > 0) return 115;
+  }
+  return 0;
+}
+
+void D1RecordChecker::AmountCheck() {
+  const Facts x = FactsOf(fields_, *calendar_);
+  const auto& p = x.p;
+  const bool old = x.variant <= 2;
+  const PeriodRefs& refs = Refs();
+  const AddValCeilings& c = *refs.ceilings;
+  ErrorCodes& codes = record_->codes;
+  auto value = [&](F f) { return fields_.Number(f); };
+  const double v17 = value(F::kC17), v171 = value(F::kC171), v172 = value(F::kC172);
+  const double v19 = value(F::kC19), v21 = value(F::kC21), v27 = value(F::kC27);
+
+  double l17 = c.C17, l171 = c.C171;
+  if (x.Is("12") && x.y >= 2011) {
+    l17 = c.C17_12;
+    if (x.y <= 2014) l171 = c.C17_12;
+  }
+  const SummedWorkingTime summed = DecodeC131(x.y, fields_.Text(F::kC131));
+  double l21 = FileIncomeCeiling(x.variant, x.kind, x.y, x.m, summed.period_months).value_or(c.C21);
+  if (l21 > 0.001) l21 += 0.001;
+
+  if (v17 < 0 || v17 > l17) codes.Set(116);
+  if (v171 < 0 || v171 > l171) codes.Set(117);
+  if (v172 < 0 || v172 > c.C172) codes.Set(118);
+  if (old && (v19 < 0 || v19 > c.C19)) codes.Set(119);
+  if (v27 < 0 || (x.Is("15") && x.y < 2014 && v27 > c.C27_15) || (!x.Is("15") && v27 > c.C27)) {
+    codes.Set(120);
+  }
+
+  // The minimum insurable income of the activity and group.
+  const std::string& group = fields_.Text(F::kC121);
+  const std::string& stated_activity = fields_.Text(F::kC123);
+  const std::string activity =
+      old ? stated_activity
+          : MinimumIncomeActivity(x.y, x.m, stated_activity, fields_.Text(F::kC122));
+  std::optional<double> row;
+  if (!refs.min_max.empty()) row = cache_.MinimumIncome(refs.min_max, activity, group);
+  // A kind to which 12.1 to 12.3 do not apply has no activity and group to look up.
+  if (!row && !(record_->flags & kKindInactive)) codes.Set(205);
+  double minimum = 0;
+  const bool looked_up =
+      KindListed(NotNullColumn::kC21) || (x.y > 2014 && x.Is("16") && p[4] == p[5]);
+  if (looked_up && row) minimum = *row;
+  if (looked_up && x.Is("26")) {
+    minimum = refs.min_max_26.empty()
+                  ? minimum / 2
+                  : cache_.MinimumIncome(refs.min_max_26, activity, group).value_or(0);
+  }
+  if (!old && x.Is("16") && (x.working_days >= x.d16 || p[5] < p[4])) minimum = 0;
+
+  const double worked = x.n16a * p[5] + x.n167 - x.n168;  // H
+  const double planned = x.working_days * p[4];           // HP
+  const int days = x.n161 + x.n16a;
+  if (x.Is("93")) {
+    if (days > 0 && Kind93MinimumWageForFileRecords(x.period) / x.working_days > (v21 + 1) / days) {
+      codes.Set(121);
+    }
+  } else if (!old && x.Is("41")) {
+    if (x.n161 > 0 && v21 > Kind41MinimumWage(x.period) / 2) codes.Set(121);
+  } else if (!old && x.Is("42")) {
+    if (days > 0 && Kind42MinimumWage(x.period) / planned > (v21 + 1) / worked) codes.Set(121);
+  } else if (minimum > 0) {
+    if (x.Is("16") && x.y >= 2015 && p[5] == p[4] && days > 0 && planned <= worked) {
+      if (minimum > v21) codes.Set(121);
+    } else {
+      const double hours = x.IsAny({"19", "20"}) ? p[5] * days : worked;
+      if (hours > 0 && minimum / planned > (v21 + 1) / hours) codes.Set(121);
+    }
+  }
+  if (v21 > l21) codes.Set(121);
+  if (old) {
+    if (x.y == 2005 || x.y == 2006) {
+      if (v21 + v19 + v27 > l21) codes.Set(132);
+    } else if (v21 + v19 + v17 + v27 > l21) {
+      codes.Set(164);
+    }
+  } else if (v21 + v17 + v27 > l21) {
+    codes.Set(195);
+  }
+
+  const double v29 = value(F::kC29), v30 = value(F::kC30);
+  if (old && x.y >= 2005 && x.y <= 2010) {
+    const std::string& c124 = fields_.Text(F::kC124);
+    if (!KindListed(NotNullColumn::kC29)) {
+      if (v30 > 0) codes.Set(160);
+      if (v29 > 0) codes.Set(159);
+      if (c124 != "0") codes.Set(161);
+    } else {
+      if (c124 != "0" && (v29 <= 0 || v30 == 0)) codes.Set(123);
+      if (c124 == "0" && v30 > 0) codes.Set(122);
+    }
+  }
+  if (!old || (x.y >= 2005 && x.y <= 2010)) {
+    const double v31 = value(F::kC31), v31a = value(F::kC31A);
+    const double v32 = value(F::kC32), v33 = value(F::kC33);
+    if (!KindListed(NotNullColumn::kC31)) {
+      if (v31 > 0) codes.Set(163);
+      if ((!old || !x.Is("41")) && v31a > 0) codes.Set(169);
+      if (v32 > 0) codes.Set(170);
+      if (v33 > 0) codes.Set(171);
+    } else if (v31 == 0) {
+      if (x.Is("90")) codes.Set(165);
+      if ((old || !x.Is("41")) && v31a > 0) codes.Set(166);
+      if (v32 > 0) codes.Set(167);
+      if (v33 > 0) codes.Set(168);
+    }
+  }
+
+  if (refs.social.empty() || refs.health.empty()) {
+    codes.Set(124);
+    return;
+  }
+  if (!SocialCombinationMatches(x)) codes.Set(125);
+  if (!HealthCombinationMatches()) codes.Set(126);
+}
+
+bool D1RecordChecker::SocialCombinationMatches(const Facts& x) {
+  using C = RuleColumn;
+  const bool old = x.variant <= 2;
+  auto value = [&](F f) { return fields_.Number(f); };
+  std::vector<RuleCondition>& q = conditions_;
+  q.clear();
+  if (x.field16_zero) {
+    q.push_back(Equals(C::kC16, kPatternZero));
+  } else if (old && x.p[1] == 2 && x.RestZero()) {
+    q.push_back(Equals(C::kC16, kPatternC16Code2));
+  } else {
+    q.push_back(Equals(C::kC16, kPatternPositive));
+  }
+  q.push_back(ZeroOrPositive(C::kC161_16A, x.n161 + x.n16a > 0));
+  q.push_back(ZeroOrPositive(C::kC162, x.n162 > 0));
+  q.push_back(ZeroOrPositive(C::kC163, x.n163 > 0));
+  q.push_back(ZeroOrPositiveOrAny(C::kC164, x.n164 > 0));
+  if (old && x.y <= 2014) q.push_back(ZeroOrPositive(C::kC165_166, x.n165 + x.n166 > 0));
+  if (!old && x.y >= 2019) q.push_back(ZeroOrPositiveOrAny(C::kC165, x.n165 + x.n166 > 0));
+  for (auto [column, field] : {std::pair{C::kC17, F::kC17}, std::pair{C::kC171, F::kC171},
+                               std::pair{C::kC172, F::kC172}}) {
+    if (value(field) > 0) q.push_back(EqualsEither(column, kPatternAny, kPatternPositive));
+  }
+  if (x.y >= 2005) {
+    q.push_back(value(F::kC34) > 0 ? EqualsEither(C::kC34, kPatternAny, kPatternPositive)
+                                   : EqualsEither(C::kC34, kPatternAny, kPatternZero));
+  }
+  if (x.y <= 2004) q.push_back(ZeroOrPositive(C::kC24, value(F::kC24) > 0));
+  if (old) {
+    q.push_back(ListsRate(C::kC2001, fields_.Text(F::kC2001)));
+    q.push_back(ListsRate(C::kC2002, fields_.Text(F::kC2002)));
+    q.push_back(ZeroOrPositive(C::kC19, value(F::kC19) > 0));
+  }
+  q.push_back(ListsRate(C::kC2201, fields_.Text(F::kC2201)));
+  q.push_back(ListsRate(C::kC2202, fields_.Text(F::kC2202)));
+  q.push_back(ListsRate(C::kC23, fields_.Text(F::kC2301)));
+  q.push_back(ListsRate(C::kC25, fields_.Text(F::kC2501)));
+  q.push_back(ListsRate(C::kC2601, fields_.Text(F::kC2601)));
+  q.push_back(ListsRate(C::kC2602, fields_.Text(F::kC2602)));
+  q.push_back(ZeroOrPositive(C::kC21, value(F::kC21) > 0));
+  if (x.y >= 2005) {
+    if (value(F::kC2221) > 0) {
+      q.push_back(x.Is("92") ? Equals(C::kC222, kPatternC222Kind92)
+                             : NotEquals(C::kC222, kPatternZero));
+    } else {
+      q.push_back(Equals(C::kC222, kPatternZero));
+    }
+    if (value(F::kC29) > 0) q.push_back(EqualsEither(C::kC29, kPatternAny, kPatternPositive));
+    if (value(F::kC30) > 0) q.push_back(NotEquals(C::kC30, kPatternZero));
+  }
+  const ChangeDate& social = Refs().social;
+  const bool foreigner = fields_.Text(F::kIdentKind) != "0";
+  const bool before1960 = foreigner || (record_->flags & kBornBefore1960);
+  if (HasRow(SocialTable(before1960), social, q)) return true;
+  return foreigner && HasRow(RuleTable::kSocialFrom1960, social, q);
+}
+
+// HasMatchingRuleRow of the kind, remembered: most records of a file ask the same question.
+bool D1RecordChecker::HasRow(RuleTable table, const ChangeDate& date,
+                             const std::vector<RuleCondition>& conditions) {
+  std::string& key = combination_key_;
+  key.assign(1, static_cast<char>('0' + static_cast<int>(table)));
+  key += date.text();
+  key += Kind();
+  for (const RuleCondition& c : conditions) {
+    key += '\x1f';
+    key += static_cast<char>('A' + static_cast<int>(c.column));
+    key += static_cast<char>('0' + static_cast<int>(c.match));
+    key += c.text;
+    key += '\x1e';
+    key += c.other;
+  }
+  auto it = combinations_.find(key);
+  if (it != combinations_.end()) return it->second;
+  const bool found = cache_.HasMatchingRuleRow(table, date, Kind(), conditions);
+  // The questions differ in their rates and patterns only: a bounded number per file.
+  if (combinations_.size() < 100000) combinations_.emplace(key, found);
+  return found;
+}
+
+bool D1RecordChecker::HealthCombinationMatches() {
+  using C = RuleColumn;
+  auto value = [&](F f) { return fields_.Number(f); };
+  std::vector<RuleCondition>& q = conditions_;
+  q.clear();
+  q.push_back(value(F::kC19) + value(F::kC21) > 0
+                  ? EqualsEither(C::kC19_21, kPatternPositive, kPatternAny)
+                  : EqualsEither(C::kC19_21, kPatternZero, kPatternAny));
+  q.push_back(ZeroOrPositive(C::kC17_171, value(F::kC17) + value(F::kC171) > 0));
+  q.push_back(ZeroOrPositive(C::kC27, value(F::kC27) > 0));
+  q.push_back(ListsRate(C::kC2211, fields_.Text(F::kC2211)));
+  q.push_back(ListsRate(C::kC2212, fields_.Text(F::kC2212)));
+  q.push_back(ListsRate(C::kC18, fields_.Text(F::kC18)));
+  q.push_back(ListsRate(C::kC28, fields_.Text(F::kC2801)));
+  return HasRow(RuleTable::kHealth, Refs().health, q);
+}
+
+}  // namespace tarv

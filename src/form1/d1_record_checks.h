@@ -1,0 +1,261 @@
+// The checks of one form 1 record read from a submission file. Every finding is a numeric
+// code (the texts are the ERRORS table's); a record keeps every code it collects and is
+// accepted when it has none.
+//
+// A checked record keeps the place of its line in the file's bytes, its codes, which fields
+// failed their rule and a few flags; the texts of its fields are read again from the line
+// when they are needed (DecodeD1Line), so a file of a million records costs its own bytes plus
+// a few dozen bytes per record.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "form1/d1_file_layout.h"
+#include "form1/d1_file_rules.h"
+#include "store/reference_tables.h"
+
+namespace tarv {
+
+// Codes given by the reader itself rather than by a field or the end of a record.
+inline constexpr int kCodeOtherYear = 155;      // a year other than that of the earlier records
+inline constexpr int kCodeInvalidFormat = 158;  // the line does not have the layout's fields
+inline constexpr int kMaxErrorCode = 224;
+
+// The codes 1 to 224 of one record, as seven 32-bit words (code n is bit n - 1).
+class ErrorCodes {
+ public:
+  void Set(int code);
+  bool Has(int code) const;
+  bool Any() const;
+  void Clear() { bits_ = {}; }
+  // Keeps only the codes that `keep` has.
+  void KeepOnly(const ErrorCodes& keep);
+  // The codes set, ascending.
+  std::vector<int> List() const;
+  bool operator==(const ErrorCodes&) const = default;
+
+ private:
+  std::array<uint32_t, 7> bits_{};
+};
+
+// A set of fields (the fields whose rule failed).
+class D1FieldSet {
+ public:
+  void Clear() { bits_ = {}; }
+  void Add(D1Field f) { bits_[Index(f) / 64] |= uint64_t{1} << (Index(f) % 64); }
+  bool Has(D1Field f) const { return (bits_[Index(f) / 64] >> (Index(f) % 64)) & 1; }
+
+ private:
+  std::array<uint64_t, 2> bits_{};
+};
+static_assert(kD1FieldCount <= 128);
+
+// How much of a line was read.
+enum class RecordReading : uint8_t {
+  kNothing,  // too few commas: nothing but its place
+  kPeriod,   // only month and year (wrong number of fields, another layout)
+  kWhole,    // every field and the end of the record
+};
+
+// Flags of a checked record.
+enum RecordFlag : uint8_t {
+  kBornBefore1960 = 1,  // selects the VT01 copy "_1"
+  kKindInactive = 2,    // fields 12.1 to 12.3 do not apply to the kind
+  kSecondKindZero = 4,  // variant 1: the second field 12 was "00"
+  kNamesConverted = 8,  // the names were in the DOS code page and have been converted
+};
+
+struct CheckedRecord {
+  uint64_t offset = 0;  // where the line starts in the file's bytes
+  uint32_t length = 0;  // its length without the line end
+  RecordReading reading = RecordReading::kNothing;
+  uint8_t flags = 0;
+  uint16_t year = 0;  // the year the line was read with (0 when it was not read)
+  ErrorCodes codes;
+  D1FieldSet failed;  // fields whose rule failed: their texts are not kept
+};
+
+// True when any code is set on the record.
+bool RecordHasErrors(const CheckedRecord& record);
+
+// The texts and numbers of one record's fields as stored after their rules: trimmed, without
+// quotes, two- and four-digit codes padded with zeros, names in Windows-1251. A field that
+// failed its rule (or that the layout lacks) is empty and 0.
+struct D1FileFields {
+  std::array<std::string, kD1FieldCount> text;
+  std::array<double, kD1FieldCount> number{};
+  D1FieldSet present;  // the fields stored (read from the line and passed)
+
+  void Clear();
+  const std::string& Text(D1Field f) const { return text[Index(f)]; }
+  double Number(D1Field f) const { return number[Index(f)]; }
+  int Int(D1Field f) const { return static_cast<int>(number[Index(f)]); }
+};
+
+// A field's text between two commas with the blanks around it removed; a text in double quotes
+// loses the quotes and the blanks just inside them.
+struct FieldText {
+  std::string_view text;
+  bool quoted = false;
+};
+FieldText NormalizeFieldText(std::string_view raw);
+
+// A name whose first character is below 0xC0 is taken to be in the DOS code page (866) and is
+// converted to Windows-1251; any other text is returned as it is.
+std::string DosNameToWindows1251(std::string_view name);
+
+// Splits a line at every comma (the values cannot hold commas or quotes).
+void SplitD1Line(std::string_view line, std::vector<std::string_view>& fields);
+
+// Reads the fields of a line in the layout of `record.year` into `out` as the checks stored
+// them, leaving out the fields of `record.failed` and the tag when it failed. The record's
+// flags decide what the checks decided from context (an inactive kind keeps 12.2 as read).
+void DecodeD1Line(std::string_view line, const CheckedRecord& record, D1FileFields& out);
+
+// The person, employer, month, year and kind of a record: the key of the conflict check.
+struct ConflictKey {
+  std::string_view egn, eik, month, year, kind;
+  bool operator==(const ConflictKey&) const = default;
+};
+
+// The earlier records of a file, indexed by their conflict key: for each key the nearest
+// earlier record with each correction code "0", "1" and "8". Memory is a few words per
+// distinct key; a hash match is confirmed by reading the earlier record's key again.
+class ConflictIndex {
+ public:
+  // Gives the key of an earlier record by its number; the strings it points into must stay
+  // valid until the next call.
+  using KeyOf = std::function<ConflictKey(uint32_t record)>;
+  explicit ConflictIndex(KeyOf key_of) : key_of_(std::move(key_of)) {}
+
+  void Clear();
+  // Makes room for this many records at once.
+  void Reserve(size_t records);
+  // The conflict code of a record with this key and correction code against the earlier
+  // records (152, 153 or 154), or 0.
+  int Conflict(const ConflictKey& key, char correction) const;
+  // Records `record` (the number given to KeyOf) with its key and correction code.
+  void Add(const ConflictKey& key, char correction, uint32_t record);
+
+ private:
+  struct Slot {
+    uint64_t hash = 0;
+    uint32_t record = kEmpty;        // the first record of the key, for confirming a match
+    std::array<uint32_t, 3> last{};  // nearest record + 1 with "0", "1", "8"; 0 = none
+  };
+  static constexpr uint32_t kEmpty = UINT32_MAX;
+  const Slot* Find(const ConflictKey& key, uint64_t hash) const;
+  void Grow();
+  void Rehash(size_t size);
+
+  KeyOf key_of_;
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+};
+
+// The record checks of one file. The reader gives each line's fields in the order of the
+// layout (CheckRecordField), then the text after the last comma (CheckRecordEnd). The checker
+// holds what the checks need of the file: the code lists of the first record's year, the
+// fund mode decided by the first record's marker, and the index of the earlier records.
+class D1RecordChecker {
+ public:
+  // `current_year` is the last year a record may have.
+  D1RecordChecker(ReferenceCache& cache, int current_year, ConflictIndex::KeyOf key_of);
+  ~D1RecordChecker();
+  D1RecordChecker(const D1RecordChecker&) = delete;
+  D1RecordChecker& operator=(const D1RecordChecker&) = delete;
+
+  int current_year() const { return current_year_; }
+
+  // Forgets the file: code lists, fund mode, earlier records.
+  void Reset();
+  // Makes room for the earlier records of a file of this many lines.
+  void ExpectRecords(size_t records);
+  bool CodeListsLoaded() const { return code_lists_loaded_; }
+  // Chooses the code lists of the file from the first record whose year passed: CELL120 and
+  // CELL123 of January of the year, CELL122 of the record's month.
+  void LoadCodeLists(int year, int month);
+  bool FundMode() const { return fund_mode_; }
+
+  // Starts a record; its codes and flags are collected in `record` until CheckRecordEnd.
+  void BeginRecord(CheckedRecord& record, uint32_t number);
+  // Checks one field's text as read between two commas and stores it when it passes. Returns
+  // 0 or the code set on the record.
+  int CheckRecordField(D1Field field, std::string_view raw);
+  // The end of the record: keeps only the allowed codes of a deleting declaration, then the
+  // conflict check against the earlier records, the tag check, the period check and, for a
+  // record without codes, the field 16 and amount checks of its variant. True when accepted.
+  bool CheckRecordEnd(std::string_view tag);
+
+  const D1FileFields& fields() const { return fields_; }
+  // The year and month of the current record (0 when they failed).
+  int year() const { return fields_.Int(D1Field::kYear); }
+  int month() const { return fields_.Int(D1Field::kMonth); }
+
+ private:
+  struct PeriodRefs;
+  const PeriodRefs& Refs();
+  bool KindListed(NotNullColumn column) { return cache_.NotNullListed(column, Kind()); }
+  const std::string& Kind() const { return fields_.Text(D1Field::kC12); }
+  int Variant() const;
+  bool RateListed(RuleColumn column, double value);
+  RuleTable SocialTableOfRecord() const;
+
+  int CheckText(D1Field field, const FieldText& t, std::string_view raw);
+  int CheckKind(const FieldText& t);
+  int CheckMarker(const FieldText& t, std::string_view raw);
+  void Fail(D1Field field, int code);
+
+  int PeriodCheck();
+  int Field16Check();
+  int Field16CheckOld();  // variants 1 and 2
+  int Field16CheckNew();  // variants 3 to 5
+  void AmountCheck();
+
+ public:
+  // What the period, field 16 and amount checks read of the current record (in the .cpp).
+  struct Facts;
+
+ private:
+  bool ZeroField16Allowed(bool any_day_field);
+  int WorkingTime(const Facts& x, std::array<int, 3> codes, bool hours_rule);
+  bool SocialCombinationMatches(const Facts& x);
+  bool HealthCombinationMatches();
+  bool HasRow(RuleTable table, const ChangeDate& date,
+              const std::vector<RuleCondition>& conditions);
+
+  ReferenceCache& cache_;
+  int current_year_;
+  ConflictIndex earlier_;
+
+  bool code_lists_loaded_ = false;
+  ChangeDate c120_, c122_, c123_;
+  bool mode_decided_ = false;
+  bool fund_mode_ = false;
+
+  CheckedRecord* record_ = nullptr;
+  uint32_t number_ = 0;
+  D1FileFields fields_;
+  const MonthCalendar* calendar_ = nullptr;
+
+  // The answers of the file's code lists by the code's value (CELL120 and ACTIVE_CELL12 by
+  // kind, CELL122 by activity code, CELL123 by main activity): 0 not asked yet, 1 yes, 2 no.
+  std::vector<int8_t> kind_listed_, kind_active_, activity_listed_, main_activity_listed_;
+  template <typename Ask>
+  bool Memo(std::vector<int8_t>& memo, int value, Ask ask);
+  std::unordered_map<int, std::unique_ptr<PeriodRefs>> period_refs_;
+  std::unordered_map<std::string, std::vector<double>> rate_lists_;
+  std::vector<RuleCondition> conditions_;  // reused by the combination queries
+  std::string combination_key_;
+  std::unordered_map<std::string, bool> combinations_;
+};
+
+}  // namespace tarv

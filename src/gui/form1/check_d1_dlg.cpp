@@ -1,0 +1,219 @@
+#include "gui/form1/check_d1_dlg.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/main_menu.h"
+#include "gui/main_frame.h"
+
+namespace tarv::gui {
+namespace {
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+// The texts of the screen end their lines with CR LF; the text boxes want LF alone.
+QString BoxText(const std::string& text) {
+  QString q = Q(text);
+  q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return q;
+}
+
+}  // namespace
+
+CheckD1RecordsModel::CheckD1RecordsModel(CCheckD1Dlg& screen, QObject* parent)
+    : QAbstractTableModel(parent), screen_(screen) {}
+
+int CheckD1RecordsModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : shown_;
+}
+
+int CheckD1RecordsModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kCheckD1ColumnCount;
+}
+
+QVariant CheckD1RecordsModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= shown_) return {};
+  const auto row = static_cast<size_t>(index.row());
+  if (role == Qt::DisplayRole) return Q(screen_.CellText(row, index.column()));
+  if (role == Qt::DecorationRole && index.column() == 0 && screen_.Rejected(row)) {
+    return QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
+  }
+  return {};
+}
+
+QVariant CheckD1RecordsModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  if (section < 0 || section >= kCheckD1ColumnCount) return {};
+  return QString::fromUtf8(kCheckD1Headers[section]);
+}
+
+void CheckD1RecordsModel::Reset() {
+  beginResetModel();
+  shown_ = 0;
+  endResetModel();
+}
+
+void CheckD1RecordsModel::Grow() {
+  const int count = static_cast<int>(screen_.RecordCount());
+  if (count <= shown_) return;
+  beginInsertRows(QModelIndex(), shown_, count - 1);
+  shown_ = count;
+  endInsertRows();
+}
+
+CheckD1Dialog::CheckD1Dialog(CMainFrame& frame)
+    : CheckD1Dialog(frame.doc(), frame.prompter(), &frame) {}
+
+CheckD1Dialog::CheckD1Dialog(CTARV1Doc& doc, Prompter& prompter, QWidget* parent)
+    : QDialog(parent), screen_(doc, prompter) {
+  setWindowTitle(QString::fromUtf8(CCheckD1Dlg::kCaption));
+
+  list_ = new QTableView(this);
+  model_ = new CheckD1RecordsModel(screen_, this);
+  list_->setModel(model_);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->verticalHeader()->hide();
+  // Every row has the same height: the view never measures a million rows.
+  list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  list_->horizontalHeader()->setHighlightSections(false);
+  connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          &CheckD1Dialog::ShowFindings);
+
+  findings_ = new QPlainTextEdit(this);
+  findings_->setReadOnly(true);
+  notes_ = new QPlainTextEdit(this);
+  notes_->setReadOnly(true);
+  progress_ = new QProgressBar(this);
+  progress_->setRange(0, 100);
+  progress_->setValue(0);
+
+  file_ = new QPushButton(QStringLiteral("Файл"), this);
+  print_errors_ = new QPushButton(QStringLiteral("Печат грешки"), this);
+  compute_ = new QPushButton(QStringLiteral("Изчисли"), this);
+  import_ = new QPushButton(QStringLiteral("Импорт"), this);
+  auto* close = new QPushButton(QStringLiteral("Затвори"), this);
+  import_->setVisible(screen_.ImportShown());
+
+  connect(file_, &QPushButton::clicked, this, &CheckD1Dialog::ChooseFile);
+  connect(print_errors_, &QPushButton::clicked, this, &CheckD1Dialog::PrintErrors);
+  connect(compute_, &QPushButton::clicked, this, &CheckD1Dialog::Compute);
+  connect(import_, &QPushButton::clicked, this, &CheckD1Dialog::Import);
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {file_, print_errors_, compute_, import_}) buttons->addWidget(b);
+  buttons->addStretch();
+  buttons->addWidget(close);
+  auto* boxes = new QHBoxLayout;
+  boxes->addWidget(findings_, 1);
+  boxes->addWidget(notes_, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(list_, 3);
+  layout->addLayout(boxes, 1);
+  layout->addWidget(progress_);
+  layout->addLayout(buttons);
+  resize(1000, 640);
+  UpdateButtons();
+}
+
+QPushButton* CheckD1Dialog::button(const QString& caption) const {
+  for (QPushButton* b : findChildren<QPushButton*>()) {
+    if (b->text() == caption) return b;
+  }
+  return nullptr;
+}
+
+void CheckD1Dialog::set_recap_shower(RecapShower shower) {
+  show_recap_ = std::move(shower);
+  UpdateButtons();
+}
+
+void CheckD1Dialog::ChooseFile() {
+  if (screen_.Reading()) return;
+  model_->Reset();
+  findings_->clear();
+  notes_->clear();
+  progress_->setValue(0);
+  if (screen_.ChooseFile()) StartReading();
+  UpdateButtons();
+}
+
+void CheckD1Dialog::Read(const std::string& path) {
+  if (screen_.Reading()) return;
+  model_->Reset();
+  findings_->clear();
+  notes_->clear();
+  progress_->setValue(0);
+  if (screen_.OpenFile(path)) StartReading();
+  UpdateButtons();
+}
+
+void CheckD1Dialog::StartReading() {
+  model_->Reset();
+  if (screen_.Reading()) {
+    QTimer::singleShot(0, this, &CheckD1Dialog::NextBatch);
+  } else {
+    // An empty file is read at once.
+    notes_->setPlainText(BoxText(screen_.Notes()));
+    progress_->setValue(100);
+  }
+}
+
+void CheckD1Dialog::NextBatch() {
+  const bool more = screen_.ProcessBatch();
+  model_->Grow();
+  progress_->setValue(screen_.Percent());
+  if (more) {
+    QTimer::singleShot(0, this, &CheckD1Dialog::NextBatch);
+    return;
+  }
+  list_->resizeColumnsToContents();
+  notes_->setPlainText(BoxText(screen_.Notes()));
+  UpdateButtons();
+}
+
+void CheckD1Dialog::ShowFindings() {
+  const QModelIndex current = list_->currentIndex();
+  if (!current.isValid()) {
+    findings_->clear();
+    return;
+  }
+  findings_->setPlainText(BoxText(screen_.Findings(static_cast<size_t>(current.row()))));
+}
+
+void CheckD1Dialog::PrintErrors() { screen_.PrintErrors(); }
+
+void CheckD1Dialog::Compute() {
+  if (!show_recap_ || !screen_.CanCompute()) return;
+  show_recap_(screen_.Compute());
+}
+
+void CheckD1Dialog::Import() {
+  if (!screen_.CanImport()) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  screen_.Import();
+  QApplication::restoreOverrideCursor();
+  UpdateButtons();
+}
+
+void CheckD1Dialog::UpdateButtons() {
+  const bool reading = screen_.Reading();
+  file_->setEnabled(!reading);
+  print_errors_->setEnabled(!reading && screen_.CanPrintErrors());
+  compute_->setEnabled(!reading && show_recap_ && screen_.CanCompute());
+  compute_->setToolTip(show_recap_ ? QString() : QString::fromUtf8(kPendingStatusText));
+  import_->setEnabled(!reading && screen_.CanImport());
+}
+
+}  // namespace tarv::gui

@@ -1,0 +1,94 @@
+// "Четене от файл Обр.1": the form 1 file checker over CCheckD1Dlg. The file is read in
+// batches posted to the dialog itself, so the window keeps repainting; the list is a model
+// that reads each shown cell from the file's bytes, so a file of a million records costs no
+// widget per cell.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QDialog>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "form1/check_d1.h"
+
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTableView;
+
+namespace tarv::gui {
+
+class CMainFrame;
+
+// The records read so far: one row per line, the columns of the screen, the error icon in
+// the first column of a rejected record.
+class CheckD1RecordsModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  explicit CheckD1RecordsModel(CCheckD1Dlg& screen, QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+  // A new file: no rows.
+  void Reset();
+  // Shows the records read since the last call.
+  void Grow();
+
+ private:
+  CCheckD1Dlg& screen_;
+  int shown_ = 0;
+};
+
+class CheckD1Dialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit CheckD1Dialog(CMainFrame& frame);
+  CheckD1Dialog(CTARV1Doc& doc, Prompter& prompter, QWidget* parent = nullptr);
+
+  CCheckD1Dlg& screen() { return screen_; }
+  QTableView* list() const { return list_; }
+  CheckD1RecordsModel* model() const { return model_; }
+  QPlainTextEdit* findings() const { return findings_; }
+  QPlainTextEdit* notes() const { return notes_; }
+  QProgressBar* progress() const { return progress_; }
+  QPushButton* button(const QString& caption) const;
+
+  // Reads `path` as "Файл" does once the file is chosen: the batches follow one by one
+  // through the event loop.
+  void Read(const std::string& path);
+
+  // "Изчисли" hands its groups to the recap window "Изчислени ЗОВ и ОВ за фонд ГВРС". While
+  // none is plugged in, the button stays disabled with "Предстои".
+  using RecapShower = std::function<void(const std::vector<RecapGroup>&)>;
+  void set_recap_shower(RecapShower shower);
+
+ private:
+  void ChooseFile();
+  void StartReading();
+  void NextBatch();
+  void ShowFindings();
+  void PrintErrors();
+  void Compute();
+  void Import();
+  void UpdateButtons();
+
+  CCheckD1Dlg screen_;
+  RecapShower show_recap_;
+  QTableView* list_;
+  CheckD1RecordsModel* model_;
+  QPlainTextEdit* findings_;
+  QPlainTextEdit* notes_;
+  QProgressBar* progress_;
+  QPushButton* file_;
+  QPushButton* print_errors_;
+  QPushButton* compute_;
+  QPushButton* import_;
+};
+
+}  // namespace tarv::gui
