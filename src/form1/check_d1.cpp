@@ -16,7 +16,7 @@
 namespace tarv {
 namespace {
 
-using F = D1Field;
+using F = D1FileField;
 
 constexpr char kEndOfFile = '\x1A';
 

@@ -5,7 +5,7 @@
 namespace tarv {
 namespace {
 
-using F = D1Field;
+using F = D1FileField;
 
 // 2003-2004: 79 positions before the tag.
 constexpr std::array kLayout2003 = {
@@ -119,7 +119,7 @@ static_assert(kLayout2021.size() == 52);
 
 int D1ExpectedCommas(int year) { return static_cast<int>(D1Layout(year).size()); }
 
-std::span<const D1Field> D1Layout(int year) {
+std::span<const D1FileField> D1Layout(int year) {
   if (year < 2003) return {};
   if (year <= 2004) return kLayout2003;
   if (year <= 2006) return kLayout2005;

@@ -13,7 +13,7 @@ namespace tarv {
 // Every field a line of a form 1 file can carry. The tag (the text after the last comma) is
 // not a position of the layout; kTag names it where a field is needed (its display and its
 // failure).
-enum class D1Field : uint8_t {
+enum class D1FileField : uint8_t {
   kMonth,
   kYear,
   kEik,
@@ -94,15 +94,15 @@ enum class D1Field : uint8_t {
   kTag,
   kSkip,  // a repeated field or a fixed filler: read, never checked
 };
-inline constexpr int kD1FieldCount = static_cast<int>(D1Field::kSkip) + 1;
+inline constexpr int kD1FileFieldCount = static_cast<int>(D1FileField::kSkip) + 1;
 
-inline constexpr int Index(D1Field f) { return static_cast<int>(f); }
+inline constexpr int Index(D1FileField f) { return static_cast<int>(f); }
 
 // The number of commas of a line of that year's layout; 0 for a year before 2003.
 int D1ExpectedCommas(int year);
 
 // The fields of a line of `year` in order, one per position before the tag (so the layout has
 // D1ExpectedCommas(year) entries). Empty for a year before 2003.
-std::span<const D1Field> D1Layout(int year);
+std::span<const D1FileField> D1Layout(int year);
 
 }  // namespace tarv

@@ -96,8 +96,8 @@ void D1FileReader::ProcessLine(std::string_view line, uint64_t offset) {
   }
   SplitD1Line(line, fields_);
   checker_.BeginRecord(record, number);
-  checker_.CheckRecordField(D1Field::kMonth, fields_[0]);
-  checker_.CheckRecordField(D1Field::kYear, fields_[1]);
+  checker_.CheckRecordField(D1FileField::kMonth, fields_[0]);
+  checker_.CheckRecordField(D1FileField::kYear, fields_[1]);
   record.reading = RecordReading::kPeriod;
   const int year = checker_.year();
   record.year = static_cast<uint16_t>(year);
@@ -123,7 +123,7 @@ void D1FileReader::ProcessLine(std::string_view line, uint64_t offset) {
     return;
   }
 
-  const std::span<const D1Field> layout = D1Layout(year);
+  const std::span<const D1FileField> layout = D1Layout(year);
   if (fields_.size() < layout.size() + 1) {  // the line ends before its last field
     record.codes.Set(kCodeInvalidFormat);
     invalid_format_ = true;
@@ -138,13 +138,13 @@ void D1FileReader::ProcessLine(std::string_view line, uint64_t offset) {
 }
 
 void D1FileReader::AddToStats(const CheckedRecord& record, const D1FileFields& fields) {
-  const int year = fields.Int(D1Field::kYear);
-  const int month = fields.Int(D1Field::kMonth);
+  const int year = fields.Int(D1FileField::kYear);
+  const int month = fields.Int(D1FileField::kMonth);
   if (year < 2003 || year > current_year_ || month < 1 || month > 12) return;
   D1MonthStats& s = stats_[static_cast<size_t>((year - 2003) * 12 + month - 1)];
   const bool accepted = !RecordHasErrors(record);
-  const double income = fields.Number(D1Field::kC21);
-  const std::string& correction = fields.Text(D1Field::kKKor);
+  const double income = fields.Number(D1FileField::kC21);
+  const std::string& correction = fields.Text(D1FileField::kKKor);
   (accepted ? s.accepted : s.rejected) += 1;
   (accepted ? s.accepted_sum : s.rejected_sum) += income;
   if (correction == "1") {
@@ -173,8 +173,8 @@ void D1FileReader::Decode(size_t index, D1FileFields& out) const {
 ConflictKey D1FileReader::KeyOf(uint32_t record) {
   Decode(record, key_fields_);
   const auto& f = key_fields_;
-  return {f.Text(D1Field::kEgn), f.Text(D1Field::kEik), f.Text(D1Field::kMonth),
-          f.Text(D1Field::kYear), f.Text(D1Field::kC12)};
+  return {f.Text(D1FileField::kEgn), f.Text(D1FileField::kEik), f.Text(D1FileField::kMonth),
+          f.Text(D1FileField::kYear), f.Text(D1FileField::kC12)};
 }
 
 }  // namespace tarv

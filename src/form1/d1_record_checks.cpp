@@ -12,7 +12,7 @@
 namespace tarv {
 namespace {
 
-using F = D1Field;
+using F = D1FileField;
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -405,15 +405,15 @@ void DecodeD1Line(std::string_view line, const CheckedRecord& record, D1FileFiel
   const int variant = D1FileVariant(year);
   if (record.reading == RecordReading::kPeriod) {
     for (size_t i = 0; i < 2 && i < fields.size(); ++i) {
-      const D1Field f = i == 0 ? F::kMonth : F::kYear;
+      const D1FileField f = i == 0 ? F::kMonth : F::kYear;
       if (!record.failed.Has(f)) StoreField(out, f, NormalizeFieldText(fields[i]), variant, 0);
     }
     return;
   }
   if (record.reading != RecordReading::kWhole) return;
-  const std::span<const D1Field> layout = D1Layout(year);
+  const std::span<const D1FileField> layout = D1Layout(year);
   for (size_t i = 0; i < fields.size() && i < layout.size(); ++i) {
-    const D1Field f = layout[i];
+    const D1FileField f = layout[i];
     if (f == F::kSkip || record.failed.Has(f)) continue;
     StoreField(out, f, NormalizeFieldText(fields[i]), variant, record.flags);
   }
@@ -592,12 +592,12 @@ bool D1RecordChecker::RateListed(RuleColumn column, double value) {
   return std::find(it->second.begin(), it->second.end(), value) != it->second.end();
 }
 
-void D1RecordChecker::Fail(D1Field field, int code) {
+void D1RecordChecker::Fail(D1FileField field, int code) {
   record_->codes.Set(code);
   record_->failed.Add(field);
 }
 
-int D1RecordChecker::CheckRecordField(D1Field field, std::string_view raw) {
+int D1RecordChecker::CheckRecordField(D1FileField field, std::string_view raw) {
   if (field == F::kSkip) return 0;
   const FieldText t = NormalizeFieldText(raw);
   const int code = CheckText(field, t, raw);
@@ -649,7 +649,7 @@ int D1RecordChecker::CheckMarker(const FieldText& t, std::string_view raw) {
   return fund_mode_ ? 131 : 0;
 }
 
-int D1RecordChecker::CheckText(D1Field field, const FieldText& t, std::string_view raw) {
+int D1RecordChecker::CheckText(D1FileField field, const FieldText& t, std::string_view raw) {
   const std::string_view s = t.text;
   const size_t len = s.size();
   const int y = year(), m = month(), period = y * 100 + m;

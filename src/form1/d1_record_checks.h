@@ -50,13 +50,13 @@ class ErrorCodes {
 class D1FieldSet {
  public:
   void Clear() { bits_ = {}; }
-  void Add(D1Field f) { bits_[Index(f) / 64] |= uint64_t{1} << (Index(f) % 64); }
-  bool Has(D1Field f) const { return (bits_[Index(f) / 64] >> (Index(f) % 64)) & 1; }
+  void Add(D1FileField f) { bits_[Index(f) / 64] |= uint64_t{1} << (Index(f) % 64); }
+  bool Has(D1FileField f) const { return (bits_[Index(f) / 64] >> (Index(f) % 64)) & 1; }
 
  private:
   std::array<uint64_t, 2> bits_{};
 };
-static_assert(kD1FieldCount <= 128);
+static_assert(kD1FileFieldCount <= 128);
 
 // How much of a line was read.
 enum class RecordReading : uint8_t {
@@ -90,14 +90,14 @@ bool RecordHasErrors(const CheckedRecord& record);
 // quotes, two- and four-digit codes padded with zeros, names in Windows-1251. A field that
 // failed its rule (or that the layout lacks) is empty and 0.
 struct D1FileFields {
-  std::array<std::string, kD1FieldCount> text;
-  std::array<double, kD1FieldCount> number{};
+  std::array<std::string, kD1FileFieldCount> text;
+  std::array<double, kD1FileFieldCount> number{};
   D1FieldSet present;  // the fields stored (read from the line and passed)
 
   void Clear();
-  const std::string& Text(D1Field f) const { return text[Index(f)]; }
-  double Number(D1Field f) const { return number[Index(f)]; }
-  int Int(D1Field f) const { return static_cast<int>(number[Index(f)]); }
+  const std::string& Text(D1FileField f) const { return text[Index(f)]; }
+  double Number(D1FileField f) const { return number[Index(f)]; }
+  int Int(D1FileField f) const { return static_cast<int>(number[Index(f)]); }
 };
 
 // A field's text between two commas with the blanks around it removed; a text in double quotes
@@ -189,7 +189,7 @@ class D1RecordChecker {
   void BeginRecord(CheckedRecord& record, uint32_t number);
   // Checks one field's text as read between two commas and stores it when it passes. Returns
   // 0 or the code set on the record.
-  int CheckRecordField(D1Field field, std::string_view raw);
+  int CheckRecordField(D1FileField field, std::string_view raw);
   // The end of the record: keeps only the allowed codes of a deleting declaration, then the
   // conflict check against the earlier records, the tag check, the period check and, for a
   // record without codes, the field 16 and amount checks of its variant. True when accepted.
@@ -197,22 +197,22 @@ class D1RecordChecker {
 
   const D1FileFields& fields() const { return fields_; }
   // The year and month of the current record (0 when they failed).
-  int year() const { return fields_.Int(D1Field::kYear); }
-  int month() const { return fields_.Int(D1Field::kMonth); }
+  int year() const { return fields_.Int(D1FileField::kYear); }
+  int month() const { return fields_.Int(D1FileField::kMonth); }
 
  private:
   struct PeriodRefs;
   const PeriodRefs& Refs();
   bool KindListed(NotNullColumn column) { return cache_.NotNullListed(column, Kind()); }
-  const std::string& Kind() const { return fields_.Text(D1Field::kC12); }
+  const std::string& Kind() const { return fields_.Text(D1FileField::kC12); }
   int Variant() const;
   bool RateListed(RuleColumn column, double value);
   RuleTable SocialTableOfRecord() const;
 
-  int CheckText(D1Field field, const FieldText& t, std::string_view raw);
+  int CheckText(D1FileField field, const FieldText& t, std::string_view raw);
   int CheckKind(const FieldText& t);
   int CheckMarker(const FieldText& t, std::string_view raw);
-  void Fail(D1Field field, int code);
+  void Fail(D1FileField field, int code);
 
   int PeriodCheck();
   int Field16Check();

@@ -82,7 +82,7 @@ TEST_F(ReaderFile, YearsAfter2025AreReadInThe2021Layout) {
   EXPECT_FALSE(reader.InvalidFormat());
   D1FileFields fields;
   reader.Decode(0, fields);
-  EXPECT_EQ(fields.Number(D1Field::kC21), 2000);
+  EXPECT_EQ(fields.Number(D1FileField::kC21), 2000);
   // Not yet a year in 2025.
   EXPECT_EQ(Read(File({Line(y2026)}), 2025).Records()[0].codes.List(), (Codes{72, 158}));
 }
@@ -284,9 +284,9 @@ TEST_F(ExportReadBack, EveryWrittenRecordIsAccepted) {
   EXPECT_FALSE(reader.FundMode());
   D1FileFields fields;
   reader.Decode(3, fields);
-  EXPECT_EQ(Cp1251ToUtf8(fields.Text(D1Field::kFamily)), "ГЕОРГИЕВА");
-  EXPECT_EQ(fields.Text(D1Field::kC16), "02200");
-  EXPECT_DOUBLE_EQ(fields.Number(D1Field::kC2202), 18.3);
+  EXPECT_EQ(Cp1251ToUtf8(fields.Text(D1FileField::kFamily)), "ГЕОРГИЕВА");
+  EXPECT_EQ(fields.Text(D1FileField::kC16), "02200");
+  EXPECT_DOUBLE_EQ(fields.Number(D1FileField::kC2202), 18.3);
 
   // 2019 and 2025 in their own files; a fund's file.
   ExpectAllAccepted(WriteAndRead({Add("8001011236", 2019, 7, "0")}, ExportMode{}), 1);
@@ -310,28 +310,28 @@ TEST_F(ExportReadBack, TheWritersLayoutsReadBackFieldByField) {
   struct Expected {
     const char* file;
     size_t record;
-    D1Field field;
+    D1FileField field;
     const char* text;
     double number;
   };
   const Expected expected[] = {
-      {"Empl2000_121212121.txt", 0, D1Field::kC16, "02288", 0},
-      {"Empl2000_121212121.txt", 0, D1Field::kC17, "", 100.5},
-      {"Empl2000_121212121.txt", 0, D1Field::kC171, "", 20.25},
-      {"Empl2000_121212121.txt", 0, D1Field::kC24, "", 250},
-      {"Empl2000_121212121.txt", 1, D1Field::kC31A, "", 12.34},
-      {"Empl2000_121212121.txt", 1, D1Field::kYearB, "1975", 0},
-      {"Empl2000_555555555.txt", 0, D1Field::kC172, "", 20},
-      {"Empl2000_555555555.txt", 0, D1Field::kMarker, "999", 0},
-      {"Empl2015_121212121.txt", 0, D1Field::kC168, "004", 0},
-      {"Empl2015_121212121.txt", 0, D1Field::kC34, "", 900.04},
-      {"Empl2017_121212121.txt", 1, D1Field::kC16, "12288", 0},
-      {"Empl2017_121212121.txt", 1, D1Field::kC33, "", 2.5},
-      {"Empl2019_555555555.txt", 0, D1Field::kC165, "00", 0},
-      {"Empl2019_555555555.txt", 0, D1Field::kC34, "", 1407.96},
-      {"Empl2021_121212121.txt", 0, D1Field::kC131, "0402", 0},
-      {"Empl2021_121212121.txt", 0, D1Field::kC2301, "", 4.3},
-      {"Empl2021_121212121.txt", 0, D1Field::kTag, "QPXD12008", 0},
+      {"Empl2000_121212121.txt", 0, D1FileField::kC16, "02288", 0},
+      {"Empl2000_121212121.txt", 0, D1FileField::kC17, "", 100.5},
+      {"Empl2000_121212121.txt", 0, D1FileField::kC171, "", 20.25},
+      {"Empl2000_121212121.txt", 0, D1FileField::kC24, "", 250},
+      {"Empl2000_121212121.txt", 1, D1FileField::kC31A, "", 12.34},
+      {"Empl2000_121212121.txt", 1, D1FileField::kYearB, "1975", 0},
+      {"Empl2000_555555555.txt", 0, D1FileField::kC172, "", 20},
+      {"Empl2000_555555555.txt", 0, D1FileField::kMarker, "999", 0},
+      {"Empl2015_121212121.txt", 0, D1FileField::kC168, "004", 0},
+      {"Empl2015_121212121.txt", 0, D1FileField::kC34, "", 900.04},
+      {"Empl2017_121212121.txt", 1, D1FileField::kC16, "12288", 0},
+      {"Empl2017_121212121.txt", 1, D1FileField::kC33, "", 2.5},
+      {"Empl2019_555555555.txt", 0, D1FileField::kC165, "00", 0},
+      {"Empl2019_555555555.txt", 0, D1FileField::kC34, "", 1407.96},
+      {"Empl2021_121212121.txt", 0, D1FileField::kC131, "0402", 0},
+      {"Empl2021_121212121.txt", 0, D1FileField::kC2301, "", 4.3},
+      {"Empl2021_121212121.txt", 0, D1FileField::kTag, "QPXD12008", 0},
   };
   for (const Expected& e : expected) {
     SCOPED_TRACE(std::string(e.file) + " " + std::to_string(e.record));

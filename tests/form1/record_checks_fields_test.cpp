@@ -227,8 +227,8 @@ TEST_F(RecordFieldRules, NamesInTheDosCodePageAreConverted) {
   EXPECT_TRUE(reader.Records()[0].flags & kNamesConverted);
   D1FileFields fields;
   reader.Decode(0, fields);
-  EXPECT_EQ(Cp1251ToUtf8(fields.Text(D1Field::kFamily)), "ИВАНОВ");
-  EXPECT_EQ(Cp1251ToUtf8(fields.Text(D1Field::kInitials)), "ИП");
+  EXPECT_EQ(Cp1251ToUtf8(fields.Text(D1FileField::kFamily)), "ИВАНОВ");
+  EXPECT_EQ(Cp1251ToUtf8(fields.Text(D1FileField::kInitials)), "ИП");
 }
 
 TEST_F(RecordFieldRules, FailedFieldsAreNotKept) {
@@ -236,14 +236,14 @@ TEST_F(RecordFieldRules, FailedFieldsAreNotKept) {
       Read(File({Line(With(Valid2021(), {{"C21", "12x"}, {"C12", "1"}, {"C122", "\" 6201 \""}}))}));
   D1FileFields fields;
   reader.Decode(0, fields);
-  EXPECT_FALSE(fields.present.Has(D1Field::kC21));
-  EXPECT_EQ(fields.Number(D1Field::kC21), 0);
+  EXPECT_FALSE(fields.present.Has(D1FileField::kC21));
+  EXPECT_EQ(fields.Number(D1FileField::kC21), 0);
   // Passing fields are kept as the rules store them: codes padded, quotes and blanks gone.
-  EXPECT_EQ(fields.Text(D1Field::kC12), "01");
-  EXPECT_EQ(fields.Text(D1Field::kC122), "6201");
-  EXPECT_EQ(fields.Text(D1Field::kC16), "02288");
-  EXPECT_EQ(fields.Int(D1Field::kC161), 22);
-  EXPECT_EQ(fields.Text(D1Field::kTag), "QPXD12008");
+  EXPECT_EQ(fields.Text(D1FileField::kC12), "01");
+  EXPECT_EQ(fields.Text(D1FileField::kC122), "6201");
+  EXPECT_EQ(fields.Text(D1FileField::kC16), "02288");
+  EXPECT_EQ(fields.Int(D1FileField::kC161), 22);
+  EXPECT_EQ(fields.Text(D1FileField::kTag), "QPXD12008");
 }
 
 }  // namespace
