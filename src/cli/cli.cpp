@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "cli/check_id_command.h"
 #include "cli/command.h"
+#include "cli/export_command.h"
 #include "cli/info_command.h"
 #include "cli/install_command.h"
 
@@ -19,6 +20,7 @@ int RunCli(const std::vector<std::string>& args, CliStreams io) {
   commands.push_back(std::make_unique<InstallCommand>());
   commands.push_back(std::make_unique<InfoCommand>());
   commands.push_back(std::make_unique<CheckIdCommand>());
+  commands.push_back(std::make_unique<ExportCommand>());
   std::vector<std::pair<CLI::App*, CliCommand*>> subs;
   for (auto& c : commands) subs.emplace_back(c->Register(app), c.get());
 

@@ -1,12 +1,17 @@
 #include "gui/screens.h"
 
 #include "app/main_menu.h"
+#include "gui/form1/export_dlg.h"
 #include "gui/main_frame.h"
 
 namespace tarv::gui {
 
 // One line per screen: {cmd::<command>, ModalScreen<<its dialog class>>()}, with the dialog's
 // header included above. The toolbar twins need no line of their own.
-ScreenRegistry BuiltScreens() { return {}; }
+ScreenRegistry BuiltScreens() {
+  return {
+      {cmd::kExportD1, ModalScreen<CExportDlg>()},
+  };
+}
 
 }  // namespace tarv::gui

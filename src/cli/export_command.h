@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/command.h"
+
+namespace tarv {
+
+// tarv-cli export d1 --employer EIK [--employer EIK ...] --period YYYYMM [--period ...]
+//                    [--unsent] --out FILE
+// Writes the form 1 submission file of the employer's declarations of the given months (in the
+// order given) to FILE and marks them as sent, as "Запис" of the export screen does: all of
+// them, or with --unsent only those not sent yet. An employer that is a member of an insurance
+// fund exports in fund mode; then several members of that fund may be named. The check's
+// refusals and every other failure go to standard error with exit status 1; on success the
+// number of records and the file are printed. Usage errors exit with 2.
+class ExportCommand : public CliCommand {
+ public:
+  CLI::App* Register(CLI::App& app) override;
+  int Run(CliStreams& io) override;
+
+ private:
+  int RunD1(CliStreams& io);
+
+  CLI::App* d1_ = nullptr;
+  std::vector<std::string> employers_;
+  std::vector<std::string> periods_;
+  bool unsent_ = false;
+  std::string out_;
+};
+
+}  // namespace tarv

@@ -1,0 +1,208 @@
+#include "form1/export_screen.h"
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+
+#include "platform/settings.h"
+#include "text/format.h"
+
+namespace tarv {
+
+CExport::CExport(Database& db, Employer current, std::string output_folder, Prompter& prompter)
+    : db_(db),
+      current_(std::move(current)),
+      output_folder_(std::move(output_folder)),
+      prompter_(prompter) {
+  sort_.JoinColumns({1, 2});
+}
+
+CExport::CExport(CTARV1Doc& doc, Prompter& prompter)
+    : CExport(doc.db(), doc.CurrentEmployer(), doc.OutputFolder(), prompter) {}
+
+void CExport::SetMembers(std::vector<std::string> eiks) {
+  members_ = std::move(eiks);
+  rows_.clear();
+  last_year_ = 0;
+}
+
+std::vector<std::string> CExport::Employers() const {
+  if (FundMode()) return members_;
+  return {current_.EIK};
+}
+
+void CExport::ShowDbError(const DbError& e) { prompter_.Error(e.ShownText(), kD1ExportCaption); }
+
+std::vector<D1Period> CExport::OfferedPeriods() {
+  try {
+    return LoadD1Periods(db_, Employers());
+  } catch (const DbError& e) {
+    ShowDbError(e);
+    return {};
+  }
+}
+
+bool CExport::LoadPeriods(const std::vector<D1Period>& periods) {
+  rows_.clear();
+  last_year_ = 0;
+  std::vector<ExportRow> rows;
+  try {
+    rows = LoadExportRows(db_, Employers(), periods);
+  } catch (const DbError& e) {
+    ShowDbError(e);
+    return false;
+  }
+  rows_.reserve(rows.size());
+  for (auto& r : rows) rows_.push_back({std::move(r), false});
+  if (!periods.empty()) last_year_ = static_cast<int>(ParseCDouble(periods.back().YEAR));
+  return true;
+}
+
+void CExport::SetTicked(size_t row, bool ticked, const std::vector<size_t>& selected) {
+  rows_.at(row).ticked = ticked;
+  if (std::find(selected.begin(), selected.end(), row) == selected.end()) return;
+  for (size_t s : selected) {
+    if (s < rows_.size()) rows_[s].ticked = ticked;
+  }
+}
+
+void CExport::TickAll() {
+  for (auto& r : rows_) r.ticked = true;
+}
+
+void CExport::TickUnsent() {
+  for (auto& r : rows_) {
+    if (!r.row.Sent()) r.ticked = true;
+  }
+}
+
+void CExport::UntickAll() {
+  for (auto& r : rows_) r.ticked = false;
+}
+
+size_t CExport::TickedCount() const {
+  return static_cast<size_t>(
+      std::count_if(rows_.begin(), rows_.end(), [](const ListRow& r) { return r.ticked; }));
+}
+
+bool CExport::CanTickAll() const {
+  return std::any_of(rows_.begin(), rows_.end(), [](const ListRow& r) { return !r.ticked; });
+}
+
+bool CExport::CanTickUnsent() const {
+  return std::any_of(rows_.begin(), rows_.end(),
+                     [](const ListRow& r) { return !r.ticked && !r.row.Sent(); });
+}
+
+void CExport::SortBy(int column) {
+  std::vector<std::vector<std::string>> texts;
+  texts.reserve(rows_.size());
+  for (const ListRow& r : rows_) {
+    std::vector<std::string> cells;
+    cells.reserve(kExportColumnCount);
+    for (int c = 0; c < kExportColumnCount; ++c) cells.push_back(r.row.Text(c));
+    texts.push_back(std::move(cells));
+  }
+  const std::vector<size_t> order = sort_.Click(column, texts);
+  std::vector<ListRow> sorted;
+  sorted.reserve(rows_.size());
+  for (size_t i : order) sorted.push_back(std::move(rows_[i]));
+  rows_ = std::move(sorted);
+}
+
+std::vector<ExportRow> CExport::TickedRows() const {
+  std::vector<ExportRow> out;
+  for (const ListRow& r : rows_) {
+    if (r.ticked) out.push_back(r.row);
+  }
+  return out;
+}
+
+std::vector<int64_t> CExport::TickedIds() const {
+  std::vector<int64_t> out;
+  for (const ListRow& r : rows_) {
+    if (r.ticked) out.push_back(r.row.ID);
+  }
+  return out;
+}
+
+std::optional<int> CExport::PreCheck() {
+  const ExportSelectionCheck check = CheckExportSelection(TickedRows());
+  if (!check.ok()) {
+    prompter_.Error(check.message, kD1ExportCaption);
+    return std::nullopt;
+  }
+  return check.variant;
+}
+
+std::optional<SubmissionResult> CExport::Write() {
+  const std::optional<int> variant = PreCheck();
+  if (!variant) return std::nullopt;
+
+  namespace fs = std::filesystem;
+  const std::string folder = JoinPath(output_folder_, ExportFolderDate(std::time(nullptr)));
+  std::error_code ec;
+  fs::create_directory(folder, ec);
+  if (ec && !fs::is_directory(folder)) {
+    prompter_.Error(kInstallationProblemMessage, kD1ExportCaption);
+    return std::nullopt;
+  }
+  export_folder_ = folder;
+
+  const std::optional<std::string> path =
+      prompter_.SaveFileName("Save file", "Text file (*.txt)|*.txt|All Files (*.*)|*.*||",
+                             JoinPath(folder, D1FileName(*variant, SubmitterEik())));
+  if (!path) return std::nullopt;
+
+  std::optional<SubmissionResult> result = WriteFile(*path);
+  // The protocol screen follows an export; until it is there the user is told what was written.
+  if (result) prompter_.Message(WrittenMessage(*result, *path), kD1ExportCaption,
+                                MessageIcon::kInformation);
+  return result;
+}
+
+std::optional<SubmissionResult> CExport::WriteTo(const std::string& path) {
+  if (!PreCheck()) return std::nullopt;
+  return WriteFile(path);
+}
+
+std::optional<SubmissionResult> CExport::WriteFile(const std::string& path) {
+  groups_.clear();
+  SubmissionResult result;
+  try {
+    result = WriteSubmissionFile(db_, TickedIds(), path, Mode());
+  } catch (const DbError& e) {
+    ShowDbError(e);
+    return std::nullopt;
+  }
+  if (!result.written) {
+    prompter_.Error(kCannotCreateFileMessage, kD1ExportCaption);
+    return std::nullopt;
+  }
+  // The list shows the written rows as sent; order and ticks stay.
+  std::vector<int64_t> written = result.written_ids;
+  std::sort(written.begin(), written.end());
+  for (ListRow& r : rows_) {
+    if (std::binary_search(written.begin(), written.end(), r.row.ID)) r.row.SEND = "1";
+  }
+  groups_ = result.groups;
+  return result;
+}
+
+std::optional<std::vector<RecapGroup>> CExport::Calculate() {
+  groups_.clear();
+  if (!PreCheck()) return std::nullopt;
+  try {
+    groups_ = SumExportRecap(db_, TickedIds());
+  } catch (const DbError& e) {
+    ShowDbError(e);
+    return std::nullopt;
+  }
+  return groups_;
+}
+
+std::string CExport::WrittenMessage(const SubmissionResult& result, const std::string& path) {
+  return "Брой записани декларации: " + std::to_string(result.records) + "\r\nФайл: " + path;
+}
+
+}  // namespace tarv
