@@ -174,6 +174,9 @@ void AppendConditions(RuleTable table, const std::vector<RuleCondition>& conditi
         sql += " AND " + col + " <> ?";
         params.emplace_back(c.text);
         break;
+      case RuleMatch::kListsRate:
+        // Judged on the rows read (RowSatisfiesLists): SQL cannot split the list.
+        break;
     }
   }
 }
@@ -187,8 +190,35 @@ bool Satisfies(const std::optional<std::string>& cell, const RuleCondition& c) {
       return *cell == c.text || *cell == c.other;
     case RuleMatch::kNotEquals:
       return *cell != c.text;
+    case RuleMatch::kListsRate:
+      return RateListAdmits(*cell, ParseCDouble(c.text));
   }
   return false;
+}
+
+std::vector<const RuleCondition*> ListConditions(const std::vector<RuleCondition>& conditions) {
+  std::vector<const RuleCondition*> lists;
+  for (const RuleCondition& c : conditions) {
+    if (c.match == RuleMatch::kListsRate) lists.push_back(&c);
+  }
+  return lists;
+}
+
+// ", <column>" for every rate-list condition: the query reads them after its own columns.
+std::string ListColumns(const std::vector<const RuleCondition*>& lists) {
+  std::string columns;
+  for (const RuleCondition* c : lists) columns += ", " + QuoteIdentifier(RuleColumnName(c->column));
+  return columns;
+}
+
+// Whether the row read by a query satisfies the rate-list conditions, whose columns follow
+// the first `first` columns of the statement.
+bool RowSatisfiesLists(sqlite3_stmt* stmt, int first,
+                       const std::vector<const RuleCondition*>& lists) {
+  for (size_t i = 0; i < lists.size(); ++i) {
+    if (!Satisfies(ColumnText(stmt, first + static_cast<int>(i)), *lists[i])) return false;
+  }
+  return true;
 }
 
 bool AnyAdmits(const std::vector<std::string>& texts, double value) {
@@ -463,6 +493,10 @@ RuleCondition NotEquals(RuleColumn column, std::string_view text) {
   return {column, RuleMatch::kNotEquals, std::string(text), {}};
 }
 
+RuleCondition ListsRate(RuleColumn column, std::string_view rate) {
+  return {column, RuleMatch::kListsRate, std::string(rate), {}};
+}
+
 RuleCondition ZeroOrPositive(RuleColumn column, bool positive) {
   return Equals(column, positive ? kPatternPositive : kPatternZero);
 }
@@ -477,8 +511,17 @@ bool HasMatchingRuleRow(Database& db, RuleTable table, const ChangeDate& date,
                     QuoteIdentifier(DatedTableName(RuleDatedTable(table), date)) + " WHERE C12 = ?";
   Params params{std::string(kind)};
   AppendConditions(table, conditions, sql, params);
-  sql += " LIMIT 1";
-  return !db.Scalar(sql, params).IsNull();
+  const auto lists = ListConditions(conditions);
+  if (lists.empty()) {
+    sql += " LIMIT 1";
+    return !db.Scalar(sql, params).IsNull();
+  }
+  sql.replace(0, std::string_view("SELECT 1").size(), "SELECT 1" + ListColumns(lists));
+  bool found = false;
+  db.ForEachRow(sql, params, [&](sqlite3_stmt* stmt) {
+    if (!found && RowSatisfiesLists(stmt, 1, lists)) found = true;
+  });
+  return found;
 }
 
 std::vector<std::string> RuleColumnTexts(Database& db, RuleTable table, const ChangeDate& date,
@@ -486,7 +529,8 @@ std::vector<std::string> RuleColumnTexts(Database& db, RuleTable table, const Ch
                                          const std::vector<RuleCondition>& conditions) {
   CheckRuleColumn(table, column);
   const std::string col = QuoteIdentifier(RuleColumnName(column));
-  std::string sql = "SELECT DISTINCT " + col + " FROM " +
+  const auto lists = ListConditions(conditions);
+  std::string sql = "SELECT DISTINCT " + col + ListColumns(lists) + " FROM " +
                     QuoteIdentifier(DatedTableName(RuleDatedTable(table), date)) +
                     " WHERE C12 = ? AND " + col + " IS NOT NULL";
   Params params{std::string(kind)};
@@ -494,8 +538,10 @@ std::vector<std::string> RuleColumnTexts(Database& db, RuleTable table, const Ch
   sql += " ORDER BY " + col;
   std::vector<std::string> texts;
   db.ForEachRow(sql, params, [&](sqlite3_stmt* stmt) {
+    if (!RowSatisfiesLists(stmt, 1, lists)) return;
     if (auto t = ColumnText(stmt, 0)) texts.push_back(std::move(*t));
   });
+  texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
   return texts;
 }
 

@@ -221,6 +221,9 @@ enum class RuleMatch {
   kEquals,        // the column holds `text`
   kEqualsEither,  // the column holds `text` or `other`
   kNotEquals,     // the column holds a value other than `text`
+  // A rate column: one "/"-separated piece of the column's list equals the rate `text`, both
+  // read as decimal numbers (RateListAdmits). A row of "0/13.72" holds the rate 13.72.
+  kListsRate,
 };
 
 // One condition of a pattern query. A NULL cell satisfies no condition.
@@ -234,6 +237,8 @@ struct RuleCondition {
 RuleCondition Equals(RuleColumn column, std::string_view text);
 RuleCondition EqualsEither(RuleColumn column, std::string_view text, std::string_view other);
 RuleCondition NotEquals(RuleColumn column, std::string_view text);
+// The column's rate list holds `rate` (an entry of a rate drop-down, "" counting as 0).
+RuleCondition ListsRate(RuleColumn column, std::string_view rate);
 // ">0" when `positive`, else "0".
 RuleCondition ZeroOrPositive(RuleColumn column, bool positive);
 // As ZeroOrPositive, ">=0" also admitted.

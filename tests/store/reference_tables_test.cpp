@@ -341,6 +341,20 @@ TEST_F(RuleTablesTest, PatternRowsMatchEveryConditionTheSameWayInSqlAndInMemory)
        false},
       {"rate text equal", "01", {Equals(C::kC2001, "4.3"), ZeroOrPositive(C::kC16, true)}, true},
       {"rate text compared as stored", "01", {Equals(C::kC2001, "4.30")}, false},
+      {"rate in a list", "01", {ListsRate(C::kC2001, "7.3"), ZeroOrPositive(C::kC164, true)}, true},
+      {"listed rate compared as a number", "01", {ListsRate(C::kC2001, "4.30")}, true},
+      {"listed rate of another row",
+       "01",
+       {ListsRate(C::kC2001, "7.3"), ZeroOrPositive(C::kC162, false)},
+       false},
+      {"two listed rates of one row",
+       "01",
+       {ListsRate(C::kC2001, "4.3"), ListsRate(C::kC222, "0.7")},
+       true},
+      {"two listed rates of different rows",
+       "01",
+       {ListsRate(C::kC2001, "7.3"), ListsRate(C::kC222, "0.7")},
+       false},
       {"not zero", "01", {NotEquals(C::kC30, "0")}, true},
       {"not zero with days", "01", {NotEquals(C::kC30, "0"), ZeroOrPositive(C::kC16, true)}, false},
       {"NULL cell satisfies no condition",
@@ -399,6 +413,7 @@ TEST_F(RuleTablesTest, RateListsOfAKindUnderADayPattern) {
       {RuleTable::kSocialFrom1960, C::kC30, {}, {"0", "0.1"}},
       {RuleTable::kSocialFrom1960, C::kC162, {}, {"0"}},  // NULL is no entry
       {RuleTable::kHealth, C::kC2211, {}, {"2.4/3.2"}},
+      {RuleTable::kSocialFrom1960, C::kC222, {ListsRate(C::kC2001, "4.3")}, {"0.4", "0/0.7"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(RuleColumnName(c.column)));

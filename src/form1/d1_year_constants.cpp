@@ -1,0 +1,115 @@
+#include "form1/d1_year_constants.h"
+
+#include <array>
+
+namespace tarv {
+
+namespace {
+
+// The minimum monthly wage as the form 1 rules use it from 2017.
+constexpr std::array<PeriodConstant, 8> kMinimumWage2017 = {{
+    {201701, 460},
+    {201801, 510},
+    {201901, 560},
+    {202001, 610},
+    {202101, 650},
+    {202204, 710},
+    {202308, 780},
+    {202401, 933},
+}};
+
+constexpr std::array<PeriodConstant, 2> kKind87Entry = {{
+    {201108, 694.8},
+    {201109, 420},
+}};
+
+constexpr std::array<PeriodConstant, 4> kSummedTimePerMonth = {{
+    {201501, 2600},
+    {201901, 3000},
+    {202201, 3400},
+    {202401, 3750},
+}};
+
+constexpr std::array<PeriodConstant, 2> kKind41 = {{
+    {0, 933},
+    {202501, 1077},
+}};
+
+constexpr std::array<PeriodConstant, 1> kKind42 = {{
+    {0, 933},
+}};
+
+constexpr std::array<PeriodConstant, 17> kKind93Entry = {{
+    {0, 290},
+    {201101, 330},
+    {201109, 270},
+    {201206, 290},
+    {201301, 310},
+    {201401, 340},
+    {201501, 360},
+    {201507, 380},
+    {201601, 420},
+    {201701, 460},
+    {201801, 510},
+    {201901, 560},
+    {202001, 610},
+    {202101, 650},
+    {202204, 710},
+    {202308, 780},
+    {202401, 933},
+}};
+
+// 2017 and 2018 are outside the years the file checks give a wage for.
+constexpr std::array<PeriodConstant, 17> kKind93File = {{
+    {0, 290},
+    {201101, 330},
+    {201108, 270},
+    {201201, 290},
+    {201205, 270},
+    {201301, 310},
+    {201401, 340},
+    {201501, 360},
+    {201507, 380},
+    {201601, 420},
+    {201701, 290},
+    {201901, 560},
+    {202001, 610},
+    {202101, 650},
+    {202204, 710},
+    {202308, 780},
+    {202401, 933},
+}};
+
+}  // namespace
+
+std::optional<double> ConstantAt(std::span<const PeriodConstant> table, int period) {
+  std::optional<double> value;
+  for (const PeriodConstant& entry : table) {
+    if (entry.from_period > period) break;
+    value = entry.value;
+  }
+  return value;
+}
+
+double MinimumWageCeiling(int period) {
+  return ConstantAt(kMinimumWage2017, period).value_or(kMinimumWage2017.front().value);
+}
+
+std::optional<double> Kind87Ceiling2011To2016(int period) {
+  if (period > 201612) return std::nullopt;
+  return ConstantAt(kKind87Entry, period);
+}
+
+std::optional<double> SummedTimeCeilingPerMonth(int period) {
+  return ConstantAt(kSummedTimePerMonth, period);
+}
+
+double Kind41MinimumWage(int period) { return *ConstantAt(kKind41, period); }
+
+double Kind42MinimumWage(int period) { return *ConstantAt(kKind42, period); }
+
+double Kind93MinimumWage(int period) { return *ConstantAt(kKind93Entry, period); }
+
+double Kind93MinimumWageForFileRecords(int period) { return *ConstantAt(kKind93File, period); }
+
+}  // namespace tarv
