@@ -3,6 +3,7 @@
 #include "app/main_menu.h"
 #include "gui/form1/export_dlg.h"
 #include "gui/main_frame.h"
+#include "gui/registers/employer_dialogs.h"
 
 namespace tarv::gui {
 
@@ -11,6 +12,7 @@ namespace tarv::gui {
 ScreenRegistry BuiltScreens() {
   return {
       {cmd::kExportD1, ModalScreen<CExportDlg>()},
+      {cmd::kChooseEmployer, EmployerChooserScreen()},
   };
 }
 
