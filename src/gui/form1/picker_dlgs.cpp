@@ -8,7 +8,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "gui/form1/text_table_model.h"
+#include "gui/form1/screen_rows_model.h"
 
 namespace tarv::gui {
 namespace {
@@ -25,7 +25,7 @@ QHBoxLayout* ChooseCancel(QDialog* dialog, QPushButton** choose) {
   return row;
 }
 
-std::optional<size_t> CurrentRow(QTableView* view) {
+std::optional<size_t> SelectedRowOf(QTableView* view) {
   const QModelIndexList rows = view->selectionModel()->selectedRows();
   if (rows.isEmpty()) return std::nullopt;
   return static_cast<size_t>(rows.front().row());
@@ -33,7 +33,7 @@ std::optional<size_t> CurrentRow(QTableView* view) {
 
 }  // namespace
 
-QTableView* MakePickerView(QWidget* parent, TextTableModel* model) {
+QTableView* MakePickerView(QWidget* parent, ScreenRowsModel* model) {
   auto* view = new QTableView(parent);
   view->setModel(model);
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -49,7 +49,7 @@ QTableView* MakePickerView(QWidget* parent, TextTableModel* model) {
 CPersonPickerDlg::CPersonPickerDlg(CPersonPicker& picker, QWidget* parent)
     : QDialog(parent), picker_(picker) {
   setWindowTitle(QString::fromUtf8(CPersonPicker::kCaption));
-  model_ = new TextTableModel(
+  model_ = new ScreenRowsModel(
       std::vector<std::string>(CPersonPicker::kHeaders.begin(), CPersonPicker::kHeaders.end()),
       [this] { return picker_.RowCount(); },
       [this](size_t row, size_t column) { return picker_.Text(row, column); }, this);
@@ -63,7 +63,7 @@ CPersonPickerDlg::CPersonPickerDlg(CPersonPicker& picker, QWidget* parent)
     if (picker_.HasSelection()) list_->selectRow(static_cast<int>(picker_.Selected()));
   });
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-    const std::optional<size_t> row = CurrentRow(list_);
+    const std::optional<size_t> row = SelectedRowOf(list_);
     picker_.Select(row.value_or(static_cast<size_t>(-1)));
     choose_->setEnabled(picker_.HasSelection());
   });
@@ -91,7 +91,7 @@ CCodePickerDlg::CCodePickerDlg(CodeList& list, const char* const headers[2],
                                CNkidPicker* search, QWidget* parent)
     : QDialog(parent), picker_(list), nkid_(search) {
   setWindowTitle(QString::fromUtf8(headers[0]));
-  model_ = new TextTableModel(
+  model_ = new ScreenRowsModel(
       {headers[0], headers[1]}, [this] { return picker_.RowCount(); },
       [this](size_t row, size_t column) {
         const CodeName& r = picker_.Row(row);
@@ -102,7 +102,7 @@ CCodePickerDlg::CCodePickerDlg(CodeList& list, const char* const headers[2],
   auto* buttons = ChooseCancel(this, &choose_);
   choose_->setEnabled(false);
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-    const std::optional<size_t> row = CurrentRow(list_);
+    const std::optional<size_t> row = SelectedRowOf(list_);
     picker_.Select(row.value_or(static_cast<size_t>(-1)));
     choose_->setEnabled(picker_.HasSelection());
   });
@@ -148,7 +148,7 @@ void CCodePickerDlg::ShowSelection() {
 CD3KindPickerDlg::CD3KindPickerDlg(CD3KindPicker& picker, QWidget* parent)
     : QDialog(parent), picker_(picker) {
   setWindowTitle(QString::fromUtf8(CD3KindPicker::kHeaders[0]));
-  model_ = new TextTableModel(
+  model_ = new ScreenRowsModel(
       {CD3KindPicker::kHeaders[0], CD3KindPicker::kHeaders[1]},
       [this] { return picker_.RowCount(); },
       [this](size_t row, size_t column) {

@@ -14,10 +14,10 @@ class QTableView;
 
 namespace tarv::gui {
 
-class TextTableModel;
+class ScreenRowsModel;
 
 // The list of a picker: whole rows selected one at a time, header clicks forwarded.
-QTableView* MakePickerView(QWidget* parent, TextTableModel* model);
+QTableView* MakePickerView(QWidget* parent, ScreenRowsModel* model);
 
 class CPersonPickerDlg : public QDialog {
   Q_OBJECT
@@ -29,7 +29,7 @@ class CPersonPickerDlg : public QDialog {
 
  private:
   CPersonPicker& picker_;
-  TextTableModel* model_;
+  ScreenRowsModel* model_;
   QTableView* list_;
   QPushButton* choose_;
 };
@@ -53,7 +53,7 @@ class CCodePickerDlg : public QDialog {
 
   CodeList& picker_;
   CNkidPicker* nkid_;
-  TextTableModel* model_;
+  ScreenRowsModel* model_;
   QTableView* list_;
   QPushButton* choose_;
   QLineEdit* search_text_ = nullptr;
@@ -73,7 +73,7 @@ class CD3KindPickerDlg : public QDialog {
   void ShowSelection();
 
   CD3KindPicker& picker_;
-  TextTableModel* model_;
+  ScreenRowsModel* model_;
   QTableView* list_;
   QPushButton* choose_;
   bool syncing_ = false;

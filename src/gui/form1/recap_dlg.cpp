@@ -7,14 +7,14 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "gui/form1/text_table_model.h"
+#include "gui/form1/screen_rows_model.h"
 
 namespace tarv::gui {
 
 CRecapDlg::CRecapDlg(CRecap& recap, Prompter& prompter, QWidget* parent)
     : QDialog(parent), recap_(recap) {
   setWindowTitle(QString::fromUtf8(CRecap::kCaption));
-  model_ = new TextTableModel(
+  model_ = new ScreenRowsModel(
       {"", "", ""}, [this] { return recap_.Lines().size(); },
       [this](size_t row, size_t column) { return recap_.Lines()[row][column]; }, this);
   list_ = new QTableView(this);

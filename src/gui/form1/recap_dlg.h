@@ -14,7 +14,7 @@ class QTableView;
 
 namespace tarv::gui {
 
-class TextTableModel;
+class ScreenRowsModel;
 
 class CRecapDlg : public QDialog {
   Q_OBJECT
@@ -33,7 +33,7 @@ class CRecapDlg : public QDialog {
 
  private:
   CRecap& recap_;
-  TextTableModel* model_;
+  ScreenRowsModel* model_;
   QTableView* list_;
   QPlainTextEdit* notes_;
   QPushButton* print_;

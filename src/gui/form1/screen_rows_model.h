@@ -9,7 +9,7 @@
 
 namespace tarv::gui {
 
-class TextTableModel : public QAbstractTableModel {
+class ScreenRowsModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
@@ -18,7 +18,7 @@ class TextTableModel : public QAbstractTableModel {
   // Extra data of a cell for a role other than DisplayRole (icons, fonts); empty for none.
   using RoleFn = std::function<QVariant(size_t row, size_t column, int role)>;
 
-  TextTableModel(std::vector<std::string> headers, RowCountFn rows, TextFn text,
+  ScreenRowsModel(std::vector<std::string> headers, RowCountFn rows, TextFn text,
                  QObject* parent = nullptr, RoleFn role = {});
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;

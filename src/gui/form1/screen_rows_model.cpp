@@ -1,8 +1,8 @@
-#include "gui/form1/text_table_model.h"
+#include "gui/form1/screen_rows_model.h"
 
 namespace tarv::gui {
 
-TextTableModel::TextTableModel(std::vector<std::string> headers, RowCountFn rows, TextFn text,
+ScreenRowsModel::ScreenRowsModel(std::vector<std::string> headers, RowCountFn rows, TextFn text,
                                QObject* parent, RoleFn role)
     : QAbstractTableModel(parent),
       headers_(std::move(headers)),
@@ -10,15 +10,15 @@ TextTableModel::TextTableModel(std::vector<std::string> headers, RowCountFn rows
       text_(std::move(text)),
       role_(std::move(role)) {}
 
-int TextTableModel::rowCount(const QModelIndex& parent) const {
+int ScreenRowsModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(rows_());
 }
 
-int TextTableModel::columnCount(const QModelIndex& parent) const {
+int ScreenRowsModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(headers_.size());
 }
 
-QVariant TextTableModel::data(const QModelIndex& index, int role) const {
+QVariant ScreenRowsModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() < 0 || static_cast<size_t>(index.row()) >= rows_()) {
     return {};
   }
@@ -29,13 +29,13 @@ QVariant TextTableModel::data(const QModelIndex& index, int role) const {
   return {};
 }
 
-QVariant TextTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+QVariant ScreenRowsModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
   if (section < 0 || static_cast<size_t>(section) >= headers_.size()) return {};
   return QString::fromStdString(headers_[static_cast<size_t>(section)]);
 }
 
-void TextTableModel::Reset() {
+void ScreenRowsModel::Reset() {
   beginResetModel();
   endResetModel();
 }
