@@ -30,8 +30,8 @@ bool IsOneOf(std::string_view kind, std::initializer_list<std::string_view> kind
 // Visits period k (0-based) as the day range it covers: 14.k or day 1, 15.k or the last day.
 // Periods 2 to 5 with both days 0 are skipped.
 template <typename Visit>
-void ForEachPeriod(const MonthCalendar& calendar, const PeriodDays& starts,
-                   const PeriodDays& ends, Visit visit) {
+void ForEachPeriod(const MonthCalendar& calendar, const PeriodDays& starts, const PeriodDays& ends,
+                   Visit visit) {
   for (size_t k = 0; k < starts.size(); ++k) {
     if (k > 0 && starts[k] == 0 && ends[k] == 0) continue;
     const int from = starts[k] == 0 ? 1 : starts[k];
@@ -76,8 +76,8 @@ int CalendarDaysInPeriods(const MonthCalendar& calendar, const PeriodDays& start
   return sum;
 }
 
-PeriodFinding FindPeriodFault(const PeriodDays& starts, const PeriodDays& ends,
-                              bool continuation, const MonthCalendar& calendar) {
+PeriodFinding FindPeriodFault(const PeriodDays& starts, const PeriodDays& ends, bool continuation,
+                              const MonthCalendar& calendar) {
   const int days = calendar.Days();
   for (int k = 0; k < 5; ++k) {
     if (starts[k] > days) return {PeriodFault::kStartAfterMonth, k + 1};
@@ -129,8 +129,8 @@ bool D1DayCounts::Field16IsCode2Only() const {
 }
 
 bool D1DayCounts::CountsAreZero() const {
-  return C161 == 0 && C162 == 0 && C163 == 0 && C164 == 0 && C165 == 0 && C166 == 0 &&
-         C16A == 0 && C167 == 0 && C168 == 0;
+  return C161 == 0 && C162 == 0 && C163 == 0 && C164 == 0 && C165 == 0 && C166 == 0 && C16A == 0 &&
+         C167 == 0 && C168 == 0;
 }
 
 int D1DayCounts::SumOfDays() const { return C161 + C162 + C163 + C164 + C165 + C166 + C16A; }
@@ -325,30 +325,27 @@ std::string MinimumIncomeActivity(int year, int month, std::string_view activity
 std::optional<double> FindMinimumIncome(ReferenceCache& cache, int year, int month,
                                         std::string_view activity, std::string_view group,
                                         std::string_view nkid) {
-  const ChangeDate date =
-      cache.ResolveChangeDate(ChangeFamily::kC21MinMax, PeriodKey(year, month));
+  const ChangeDate date = cache.ResolveChangeDate(ChangeFamily::kC21MinMax, PeriodKey(year, month));
   if (date.empty()) return std::nullopt;
   return cache.MinimumIncome(date, MinimumIncomeActivity(year, month, activity, nkid), group);
 }
 
 double KindMinimumIncome(ReferenceCache& cache, int year, int month, std::string_view kind,
-                         std::string_view activity, std::string_view group,
-                         std::string_view nkid, const D1DayCounts& days, int working_days) {
+                         std::string_view activity, std::string_view group, std::string_view nkid,
+                         const D1DayCounts& days, int working_days) {
   const Field16& c16 = days.c16;
-  const bool applies =
-      cache.NotNullListed(NotNullColumn::kC21, kind) ||
-      (year >= 2015 && kind == "16" && c16.statutory_hours == c16.contract_hours);
+  const bool applies = cache.NotNullListed(NotNullColumn::kC21, kind) ||
+                       (year >= 2015 && kind == "16" && c16.statutory_hours == c16.contract_hours);
   if (!applies) return 0;
   double minimum = FindMinimumIncome(cache, year, month, activity, group, nkid).value_or(0);
   if (kind == "26") {
     const ChangeDate date26 =
         cache.ResolveChangeDate(ChangeFamily::kC21MinMax26, PeriodKey(year, month));
-    minimum = date26.empty()
-                  ? minimum / 2
-                  : cache
-                        .MinimumIncome(date26, MinimumIncomeActivity(year, month, activity, nkid),
-                                       group)
-                        .value_or(0);
+    minimum =
+        date26.empty()
+            ? minimum / 2
+            : cache.MinimumIncome(date26, MinimumIncomeActivity(year, month, activity, nkid), group)
+                  .value_or(0);
   }
   if (kind == "16" && (c16.contract_hours < c16.statutory_hours || working_days >= c16.days)) {
     minimum = 0;
@@ -365,16 +362,15 @@ bool IncomeBelowMinimum(const MinimumIncomeTest& test) {
   const double planned_hours = d.PlannedHours(test.working_days);
   if (test.kind == "41") return d.C161 > 0 && income > Kind41MinimumWage(period) / 2;
   if (test.kind == "42") {
-    return days > 0 && Quotient(income + 1, hours_worked) <
-                           Quotient(Kind42MinimumWage(period), planned_hours);
+    return days > 0 &&
+           Quotient(income + 1, hours_worked) < Quotient(Kind42MinimumWage(period), planned_hours);
   }
   if (test.kind == "93") {
-    return days > 0 &&
-           (income + 1) / days < Quotient(test.kind93_wage, test.working_days);
+    return days > 0 && (income + 1) / days < Quotient(test.kind93_wage, test.working_days);
   }
   if (test.minimum <= 0) return false;
-  if (test.kind == "16" && test.year >= 2015 &&
-      d.c16.statutory_hours == d.c16.contract_hours && planned_hours <= hours_worked && days > 0) {
+  if (test.kind == "16" && test.year >= 2015 && d.c16.statutory_hours == d.c16.contract_hours &&
+      planned_hours <= hours_worked && days > 0) {
     return test.minimum > income;
   }
   const double hours = test.kind == "19" || test.kind == "20"

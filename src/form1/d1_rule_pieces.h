@@ -42,16 +42,16 @@ int CalendarDaysInPeriods(const MonthCalendar& calendar, const PeriodDays& start
 // (1..5) the fault names, as described with each value.
 enum class PeriodFault {
   kNone,
-  kStartAfterMonth,          // 14.k > days of the month
-  kEndAfterMonth,            // 15.k > days of the month
-  kContinuationWithoutStart, // field 13 is 1 and 14.1 = 0 (period 1)
-  kEndBeforeStart,           // 14.k > 0, 15.k > 0 and 15.k < 14.k
-  kEndNotBeforeNextStart,    // 14.(k+1) > 0, 15.k > 0 and 15.k >= 14.(k+1), k = 1..4
-  kEndAfterNoFirstEnd,       // 15.1 = 0 and 15.k > 0, k = 2..5
-  kStartsNotAscending,       // 14.1 .. 14.(k+1) > 0 and 14.k >= 14.(k+1), k = 1..4
-  kEndMissing,               // 14.1 .. 14.(k+1) > 0 and 15.k = 0, k = 1..4
-  kEndsNotAscending,         // 14.1 .. 14.(k+1) > 0 and 15.k < 15.(k-1), k = 2..4
-  kDaysExceedMonth,          // some day is filled and Wp > the days of the month
+  kStartAfterMonth,           // 14.k > days of the month
+  kEndAfterMonth,             // 15.k > days of the month
+  kContinuationWithoutStart,  // field 13 is 1 and 14.1 = 0 (period 1)
+  kEndBeforeStart,            // 14.k > 0, 15.k > 0 and 15.k < 14.k
+  kEndNotBeforeNextStart,     // 14.(k+1) > 0, 15.k > 0 and 15.k >= 14.(k+1), k = 1..4
+  kEndAfterNoFirstEnd,        // 15.1 = 0 and 15.k > 0, k = 2..5
+  kStartsNotAscending,        // 14.1 .. 14.(k+1) > 0 and 14.k >= 14.(k+1), k = 1..4
+  kEndMissing,                // 14.1 .. 14.(k+1) > 0 and 15.k = 0, k = 1..4
+  kEndsNotAscending,          // 14.1 .. 14.(k+1) > 0 and 15.k < 15.(k-1), k = 2..4
+  kDaysExceedMonth,           // some day is filled and Wp > the days of the month
 };
 struct PeriodFinding {
   PeriodFault fault = PeriodFault::kNone;
@@ -59,8 +59,8 @@ struct PeriodFinding {
   bool operator==(const PeriodFinding&) const = default;
 };
 // `continuation`: field 13 is 1 (the insurance continues from the month before).
-PeriodFinding FindPeriodFault(const PeriodDays& starts, const PeriodDays& ends,
-                              bool continuation, const MonthCalendar& calendar);
+PeriodFinding FindPeriodFault(const PeriodDays& starts, const PeriodDays& ends, bool continuation,
+                              const MonthCalendar& calendar);
 
 // ---------------------------------------------------------------------------------------------
 // Field 16 and its day and hour counts
@@ -69,7 +69,7 @@ struct D1DayCounts {
   // Field 16: code = P1, days = D16 (P2 * 10 + P3), statutory_hours = P4, contract_hours = P5.
   Field16 c16;
   int C161 = 0, C162 = 0, C163 = 0, C164 = 0, C165 = 0, C166 = 0, C16A = 0;  // days
-  int C167 = 0, C168 = 0;                                                       // hours
+  int C167 = 0, C168 = 0;                                                    // hours
 
   // P1..P5 all 0.
   bool Field16IsZero() const;
@@ -113,9 +113,9 @@ struct D1RateTexts {
 std::vector<RuleCondition> DayPatternConditions(int year, const D1DayCounts& days);
 
 enum class SocialCheck {
-  kPage4,       // "Следващ" of page 4 (from 2005)
-  kFinal,       // "Запази" of page 5 (from 2005): adds C29, C34, C30, always C19
-  kPage4Of2003, // "Запази" of page 4 in 2003 and 2004: adds C1801, C1802, C24, no C222
+  kPage4,        // "Следващ" of page 4 (from 2005)
+  kFinal,        // "Запази" of page 5 (from 2005): adds C29, C34, C30, always C19
+  kPage4Of2003,  // "Запази" of page 4 in 2003 and 2004: adds C1801, C1802, C24, no C222
 };
 
 // The conditions a VT01 row of the kind must meet for the social combination to be allowed.
@@ -187,18 +187,18 @@ std::optional<double> FindMinimumIncome(ReferenceCache& cache, int year, int mon
 // VT23_d_26 (MIN / 2 without a C21_MIN_MAX_26 change date); kind 16 has none when P5 < P4 or
 // Wm >= D16.
 double KindMinimumIncome(ReferenceCache& cache, int year, int month, std::string_view kind,
-                         std::string_view activity, std::string_view group,
-                         std::string_view nkid, const D1DayCounts& days, int working_days);
+                         std::string_view activity, std::string_view group, std::string_view nkid,
+                         const D1DayCounts& days, int working_days);
 
 // The minimum-income test of one declaration (all divisions in floating point).
 struct MinimumIncomeTest {
   std::string_view kind;
   int year = 0, month = 0;
-  double income = 0;      // field 21
+  double income = 0;  // field 21
   D1DayCounts days;
-  int working_days = 0;   // Wm
-  double minimum = 0;     // KindMinimumIncome
-  double kind93_wage = 0; // Kind93MinimumWage or Kind93MinimumWageForFileRecords
+  int working_days = 0;    // Wm
+  double minimum = 0;      // KindMinimumIncome
+  double kind93_wage = 0;  // Kind93MinimumWage or Kind93MinimumWageForFileRecords
 };
 // True when the income is below the minimum: kind 41 above half the wage with 16.1 > 0;
 // kind 42 and other kinds with a minimum by hours; kind 93 by days worked; kind 16 from 2015

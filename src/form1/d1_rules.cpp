@@ -188,10 +188,10 @@ D1Verdict ValidateActivityFields(const Facts& f) {
   bool required = f.K != "93" && f.cache.IsActiveKind(f.K);
   if (f.K == "94") required = required && (group_chosen || !c122.empty() || !c123.empty());
   if (!required) return std::nullopt;
-  const std::string suffix =
-      f.K == "94" ? "\r\nЗа вид осигурен 94 кл.12.1,кл.12.2 и кл.12.3 трябва да са "
-                    "попълнени\r\nили и трите са празни."
-                  : "";
+  const std::string suffix = f.K == "94"
+                                 ? "\r\nЗа вид осигурен 94 кл.12.1,кл.12.2 и кл.12.3 трябва да са "
+                                   "попълнени\r\nили и трите са празни."
+                                 : "";
   if (!group_chosen) return Fail("Клетка 12.1 трябва да е попълнена!" + suffix, D1Field::kC121);
   if (c122.empty()) return Fail("Клетка 12.2 трябва да е попълнена!" + suffix, D1Field::kC122);
   if (c123.empty()) {
@@ -387,9 +387,8 @@ D1Verdict ValidatePage2(const Facts& f) {
 D1Verdict ValidateKind16Code2(const Facts& f) {
   const D1DayCounts& p = f.days;
   if (f.K != "16") {
-    return Fail(
-        "Ако поле 12<>16, то допустимите стойности за поле 16 позиция 1 са 0 или 1!",
-        D1Field::kP2);
+    return Fail("Ако поле 12<>16, то допустимите стойности за поле 16 позиция 1 са 0 или 1!",
+                D1Field::kP2);
   }
   if (f.d.summed.month_in_period != 0) {
     return Fail(
@@ -490,9 +489,8 @@ D1Verdict ValidateDaysAgainstMonth(const Facts& f) {
   const int Y = f.Y;
   const int days_with_rest = p.C161 + p.C162 + p.C163 + p.C164 + p.C16A;
   if (days_with_rest > 0 && f.periods && f.K != "16" && f.Cp < D16) {
-    return Fail(
-        "Дните заключени между поле 14 и 15 не могат да бъдат повече от дните в периода!",
-        D1Field::kP2);
+    return Fail("Дните заключени между поле 14 и 15 не могат да бъдат повече от дните в периода!",
+                D1Field::kP2);
   }
   if (f.K != "16" || Y < 2015) {
     if (D16 - f.Wm >= 3 && Y < 2015) {
@@ -646,8 +644,7 @@ D1Verdict ValidateWorkingTime(const Facts& f) {
     if (f.Y >= 2005) {
       const bool listed167 = f.cache.NotNullListed(NotNullColumn::kC167, f.K);
       if (listed167 && p.C167 > 0) {
-        return Fail(WithValue("За Код осигурен-%s Клетка 16.7 трябва да е 0", f.K),
-                    D1Field::kC167);
+        return Fail(WithValue("За Код осигурен-%s Клетка 16.7 трябва да е 0", f.K), D1Field::kC167);
       }
       if (!listed167 && p.C161 > 0 && p.C167 < p.LeastHoursWorked()) {
         return Fail(std::string(kWrong167), D1Field::kC167);
@@ -788,9 +785,8 @@ D1Verdict ValidateSocialAndHealth(const Facts& f) {
     return Fail("Има грешка в социалните осигуровки!", D1Field::kNone);
   }
   const ChangeDate health_date = f.cache.ResolveChangeDate(ChangeFamily::kHealth, f.key);
-  if (health_date.empty() ||
-      !f.cache.HasMatchingRuleRow(RuleTable::kHealth, health_date, f.K,
-                                  HealthConditions(d.amounts, d.rates))) {
+  if (health_date.empty() || !f.cache.HasMatchingRuleRow(RuleTable::kHealth, health_date, f.K,
+                                                         HealthConditions(d.amounts, d.rates))) {
     return Fail("Има грешка в здравните осигуровки!", D1Field::kNone);
   }
   return std::nullopt;
@@ -837,10 +833,10 @@ D1Verdict ValidatePage4(const Facts& f) {
       return Fail("Сумата за социални разходи не може да е по-малka от 0", D1Field::kC19);
     }
     if (a.C19 > l.L19) {
-      return Fail(old_form ? WithAmount("Сумата за социални разходи не може да надвишава %.2f лв.",
-                                        l.L19)
-                           : "Сумата за социални разходи е грешна",
-                  D1Field::kC19);
+      return Fail(
+          old_form ? WithAmount("Сумата за социални разходи не може да надвишава %.2f лв.", l.L19)
+                   : "Сумата за социални разходи е грешна",
+          D1Field::kC19);
     }
   }
   const double minimum = DeclarationMinimumIncome(d, f.cache);
@@ -912,8 +908,7 @@ D1Verdict ValidatePage5(const Facts& f) {
   const D1Amounts& a = d.amounts;
   if (f.Y <= 2011 && f.cache.NotNullListed(NotNullColumn::kC29, f.K)) {
     const std::vector<std::string> entries = DeclarationRateEntries(d, f.cache, D1Field::kC30);
-    const bool zero30 =
-        d.rates.C30.empty() || (!entries.empty() && d.rates.C30 == entries.front());
+    const bool zero30 = d.rates.C30.empty() || (!entries.empty() && d.rates.C30 == entries.front());
     if (d.C124 == "1" && entries.size() == 1) {
       return Fail(
           "При така попълнена декларация би трябвало поле 12.4 да е 0, а не 1.\r\nВърнете се на "
@@ -945,23 +940,40 @@ struct RateColumnOf {
 };
 std::optional<RateColumnOf> RateColumnFor(D1Field field) {
   switch (field) {
-    case D1Field::kC18: return RateColumnOf{RuleColumn::kC18, true};
-    case D1Field::kC1801: return RateColumnOf{RuleColumn::kC1801, false};
-    case D1Field::kC1802: return RateColumnOf{RuleColumn::kC1802, false};
-    case D1Field::kC2001: return RateColumnOf{RuleColumn::kC2001, false};
-    case D1Field::kC2002: return RateColumnOf{RuleColumn::kC2002, false};
-    case D1Field::kC2201: return RateColumnOf{RuleColumn::kC2201, false};
-    case D1Field::kC2202: return RateColumnOf{RuleColumn::kC2202, false};
-    case D1Field::kC2211: return RateColumnOf{RuleColumn::kC2211, true};
-    case D1Field::kC2212: return RateColumnOf{RuleColumn::kC2212, true};
-    case D1Field::kC2221: return RateColumnOf{RuleColumn::kC222, false};
-    case D1Field::kC2301: return RateColumnOf{RuleColumn::kC23, false};
-    case D1Field::kC2501: return RateColumnOf{RuleColumn::kC25, false};
-    case D1Field::kC2601: return RateColumnOf{RuleColumn::kC2601, false};
-    case D1Field::kC2602: return RateColumnOf{RuleColumn::kC2602, false};
-    case D1Field::kC2801: return RateColumnOf{RuleColumn::kC28, true};
-    case D1Field::kC30: return RateColumnOf{RuleColumn::kC30, false};
-    default: return std::nullopt;
+    case D1Field::kC18:
+      return RateColumnOf{RuleColumn::kC18, true};
+    case D1Field::kC1801:
+      return RateColumnOf{RuleColumn::kC1801, false};
+    case D1Field::kC1802:
+      return RateColumnOf{RuleColumn::kC1802, false};
+    case D1Field::kC2001:
+      return RateColumnOf{RuleColumn::kC2001, false};
+    case D1Field::kC2002:
+      return RateColumnOf{RuleColumn::kC2002, false};
+    case D1Field::kC2201:
+      return RateColumnOf{RuleColumn::kC2201, false};
+    case D1Field::kC2202:
+      return RateColumnOf{RuleColumn::kC2202, false};
+    case D1Field::kC2211:
+      return RateColumnOf{RuleColumn::kC2211, true};
+    case D1Field::kC2212:
+      return RateColumnOf{RuleColumn::kC2212, true};
+    case D1Field::kC2221:
+      return RateColumnOf{RuleColumn::kC222, false};
+    case D1Field::kC2301:
+      return RateColumnOf{RuleColumn::kC23, false};
+    case D1Field::kC2501:
+      return RateColumnOf{RuleColumn::kC25, false};
+    case D1Field::kC2601:
+      return RateColumnOf{RuleColumn::kC2601, false};
+    case D1Field::kC2602:
+      return RateColumnOf{RuleColumn::kC2602, false};
+    case D1Field::kC2801:
+      return RateColumnOf{RuleColumn::kC28, true};
+    case D1Field::kC30:
+      return RateColumnOf{RuleColumn::kC30, false};
+    default:
+      return std::nullopt;
   }
 }
 
@@ -988,16 +1000,20 @@ D1Verdict ValidateDeclarationPage(int page, const D1Declaration& declaration,
   if (page == 1) return ValidatePage1(declaration);
   const Facts facts(declaration, cache);
   switch (page) {
-    case 2: return ValidatePage2(facts);
-    case 3: return ValidatePage3(facts);
-    case 4: return ValidatePage4(facts);
-    case 5: return ValidatePage5(facts);
-    default: return std::nullopt;
+    case 2:
+      return ValidatePage2(facts);
+    case 3:
+      return ValidatePage3(facts);
+    case 4:
+      return ValidatePage4(facts);
+    case 5:
+      return ValidatePage5(facts);
+    default:
+      return std::nullopt;
   }
 }
 
-CombinationFailure FinalCombinationCheck(const D1Declaration& declaration,
-                                         ReferenceCache& cache) {
+CombinationFailure FinalCombinationCheck(const D1Declaration& declaration, ReferenceCache& cache) {
   if (IsDeleting(declaration)) return CombinationFailure::kNone;
   const int year = declaration.year;
   const SocialCheck check = year <= 2004 ? SocialCheck::kPage4Of2003 : SocialCheck::kFinal;
@@ -1011,10 +1027,17 @@ CombinationFailure FinalCombinationCheck(const D1Declaration& declaration,
 std::string CombinationQuestion(CombinationFailure failure) {
   std::string text = "Има грешка";
   switch (failure) {
-    case CombinationFailure::kSocial: text += " при Социалните осигуровки"; break;
-    case CombinationFailure::kHealth: text += " при Здравните осигуровки"; break;
-    case CombinationFailure::kBoth: text += " при Социалните  и Здравните осигуровки"; break;
-    default: break;
+    case CombinationFailure::kSocial:
+      text += " при Социалните осигуровки";
+      break;
+    case CombinationFailure::kHealth:
+      text += " при Здравните осигуровки";
+      break;
+    case CombinationFailure::kBoth:
+      text += " при Социалните  и Здравните осигуровки";
+      break;
+    default:
+      break;
   }
   return text + "\r\n Да се запишат ли все пак?";
 }
@@ -1027,8 +1050,7 @@ std::vector<std::string> DeclarationRateEntries(const D1Declaration& declaration
   std::vector<std::string> entries;
   if (column->health) {
     const ChangeDate date = cache.ResolveChangeDate(ChangeFamily::kHealth, key);
-    entries = RateListEntries(cache, RuleTable::kHealth, date, column->column, declaration.C12,
-                              {});
+    entries = RateListEntries(cache, RuleTable::kHealth, date, column->column, declaration.C12, {});
   } else {
     const ChangeDate date = cache.ResolveChangeDate(ChangeFamily::kSocial, key);
     entries = RateListEntries(cache, SocialTable(declaration.born_before_1960), date,
@@ -1050,9 +1072,8 @@ D1Ceilings DeclarationCeilings(const D1Declaration& declaration, ReferenceCache&
 double DeclarationMinimumIncome(const D1Declaration& declaration, ReferenceCache& cache) {
   const MonthCalendar& calendar = cache.Calendar(declaration.year, declaration.month);
   return KindMinimumIncome(cache, declaration.year, declaration.month, declaration.C12,
-                           Trim(declaration.C123), Trim(declaration.C121),
-                           Trim(declaration.C122), RuleDays(declaration),
-                           calendar.WorkingDays());
+                           Trim(declaration.C123), Trim(declaration.C121), Trim(declaration.C122),
+                           RuleDays(declaration), calendar.WorkingDays());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1070,8 +1091,10 @@ bool IdentifierFitsKind(IdentKind kind, std::string_view identifier, bool* born_
       }
       return true;
     }
-    case IdentKind::kForeign: return length == 10;
-    case IdentKind::kBulstat: return length == 9;
+    case IdentKind::kForeign:
+      return length == 10;
+    case IdentKind::kBulstat:
+      return length == 9;
   }
   return false;
 }
@@ -1102,8 +1125,7 @@ CodeFieldVerdict CheckKindField(std::string& code, int year, int month, Referenc
   return CheckCodeField(code, year, month, cache, ChangeFamily::kC120);
 }
 
-CodeFieldVerdict CheckActivityField(std::string& code, int year, int month,
-                                    ReferenceCache& cache) {
+CodeFieldVerdict CheckActivityField(std::string& code, int year, int month, ReferenceCache& cache) {
   return CheckCodeField(code, year, month, cache, ChangeFamily::kC123);
 }
 
@@ -1126,20 +1148,47 @@ std::optional<double> ParseAmountField(std::string_view text) {
 std::string AmountFieldMessage(D1Field field) {
   std::string_view name;
   switch (field) {
-    case D1Field::kC17: name = "17"; break;
-    case D1Field::kC171: name = "17.1"; break;
-    case D1Field::kC172: name = "17.2"; break;
-    case D1Field::kC19: name = "19"; break;
-    case D1Field::kC21: name = "21"; break;
-    case D1Field::kC24: name = "24"; break;
-    case D1Field::kC27: name = "27"; break;
-    case D1Field::kC29: name = "29"; break;
-    case D1Field::kC31: name = "31"; break;
-    case D1Field::kC31A: name = "31.A"; break;
-    case D1Field::kC32: name = "32"; break;
-    case D1Field::kC33: name = "33"; break;
-    case D1Field::kC34: name = "34"; break;
-    default: return {};
+    case D1Field::kC17:
+      name = "17";
+      break;
+    case D1Field::kC171:
+      name = "17.1";
+      break;
+    case D1Field::kC172:
+      name = "17.2";
+      break;
+    case D1Field::kC19:
+      name = "19";
+      break;
+    case D1Field::kC21:
+      name = "21";
+      break;
+    case D1Field::kC24:
+      name = "24";
+      break;
+    case D1Field::kC27:
+      name = "27";
+      break;
+    case D1Field::kC29:
+      name = "29";
+      break;
+    case D1Field::kC31:
+      name = "31";
+      break;
+    case D1Field::kC31A:
+      name = "31.A";
+      break;
+    case D1Field::kC32:
+      name = "32";
+      break;
+    case D1Field::kC33:
+      name = "33";
+      break;
+    case D1Field::kC34:
+      name = "34";
+      break;
+    default:
+      return {};
   }
   return "Некоректна стойност на поле " + std::string(name);
 }

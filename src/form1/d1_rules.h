@@ -136,11 +136,11 @@ struct D1Declaration {
   bool born_before_1960 = false;
 
   // Page 2
-  std::string C12;         // field 12, two digits
-  std::string C121;        // field 12.1: "1".."9"; "" when none is chosen
-  std::string C122, C123;  // fields 12.2 and 12.3 as typed
-  std::string C124 = "0";  // field 12.4: "0" or "1"
-  std::string C13 = "0";   // field 13 up to 2014: "0" or "1"
+  std::string C12;           // field 12, two digits
+  std::string C121;          // field 12.1: "1".."9"; "" when none is chosen
+  std::string C122, C123;    // fields 12.2 and 12.3 as typed
+  std::string C124 = "0";    // field 12.4: "0" or "1"
+  std::string C13 = "0";     // field 13 up to 2014: "0" or "1"
   SummedWorkingTime summed;  // fields 13.1 and 13.2 (kind 16 from 2015)
   PeriodDays starts{};       // 14.1 .. 14.5
   PeriodDays ends{};         // 15.1 .. 15.5
@@ -148,8 +148,8 @@ struct D1Declaration {
 
   // Page 3
   bool only_health = false;  // "Само за здравно" ("Без социална част" for kind 90)
-  bool only_zgvrs = false;   // "Само за ЗГВРС"
-  D1DayCounts days;          // field 16 (P1..P5) and 16.1 .. 16.8, 16.А
+  bool only_zgvrs = false;  // "Само за ЗГВРС"
+  D1DayCounts days;         // field 16 (P1..P5) and 16.1 .. 16.8, 16.А
 
   // Pages 4 and 5
   D1Amounts amounts;
@@ -212,8 +212,7 @@ struct CodeFieldVerdict {
   bool open_picker = false;
 };
 CodeFieldVerdict CheckKindField(std::string& code, int year, int month, ReferenceCache& cache);
-CodeFieldVerdict CheckActivityField(std::string& code, int year, int month,
-                                    ReferenceCache& cache);
+CodeFieldVerdict CheckActivityField(std::string& code, int year, int month, ReferenceCache& cache);
 
 // The amount fields of pages 4 and 5: digits with at most one "." or ","; an empty text is 0.
 // None when the text is refused.

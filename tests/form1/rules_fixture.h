@@ -44,15 +44,14 @@ class RulesFixture {
     db_.Execute(
         "INSERT INTO DATEOFCHANGES (SOCIAL, HEALTH, C21_MIN_MAX, C21_MIN_MAX_26, ADD_VAL) "
         "VALUES ('202001', '202001', '202001', '202001', '202001')");
-    for (const char* table : {"CELL120_200301", "CELL122_200301", "CELL123_200301",
-                              "VT01_200301_1", "VT01_200301_2", "VT02_200301", "VT23_200301",
-                              "VT01_202001_1", "VT01_202001_2", "VT02_202001", "VT23_202001",
-                              "VT23_202001_26"}) {
+    for (const char* table : {"CELL120_200301", "CELL122_200301", "CELL123_200301", "VT01_200301_1",
+                              "VT01_200301_2", "VT02_200301", "VT23_200301", "VT01_202001_1",
+                              "VT01_202001_2", "VT02_202001", "VT23_202001", "VT23_202001_26"}) {
       CreateDatedTable(db_, table);
     }
-    for (const char* kind : {"01", "12", "15", "16", "19", "20", "22", "23", "26", "28", "41",
-                             "42", "71", "85", "87", "88", "90", "91", "92", "93", "94", "96",
-                             "97", "98", "99"}) {
+    for (const char* kind :
+         {"01", "12", "15", "16", "19", "20", "22", "23", "26", "28", "41", "42", "71",
+          "85", "87", "88", "90", "91", "92", "93", "94", "96", "97", "98", "99"}) {
       db_.Execute("INSERT INTO CELL120_200301 (C120, NAME) VALUES (?, 'вид')", {kind});
     }
     for (const char* code : {"0111", "5510", "5610", "5611"}) {
@@ -121,8 +120,8 @@ class RulesFixture {
   }
 
   void Health(const std::string& date, const std::string& kind, const Cells& cells) {
-    Cells row = {{"C18", "0"},      {"C2211", "4.8"},   {"C2212", "3.2"}, {"C28", "0"},
-                 {"C19_21", ">=0"}, {"C17_171", "0"},   {"C27", "0"}};
+    Cells row = {{"C18", "0"},      {"C2211", "4.8"}, {"C2212", "3.2"}, {"C28", "0"},
+                 {"C19_21", ">=0"}, {"C17_171", "0"}, {"C27", "0"}};
     for (const auto& [column, text] : cells) row[column] = text;
     row["C12"] = kind;
     Insert("VT02_" + date, row);
@@ -146,8 +145,8 @@ class RulesFixture {
                 {activity, group, minimum});
   }
 
-  void Ceilings(const char* period, double c17, double c171, double c172, double c17_12,
-                double c19, double c21, double c27, double c27_15) {
+  void Ceilings(const char* period, double c17, double c171, double c172, double c17_12, double c19,
+                double c21, double c27, double c27_15) {
     db_.Execute(
         "INSERT INTO ADD_VAL (PERIOD, C17, C171, C172, C17_12, C19, C21, C27, C27_15) VALUES "
         "(?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -193,20 +192,31 @@ inline D1Declaration WorkingMonth(int year, int month) {
   d.amounts.C31 = 800;
   d.amounts.C31A = 80;
   d.amounts.C34 = 700;
-  d.rates = {.C18 = "0",    .C1801 = "0",  .C1802 = "0",  .C2001 = "0", .C2002 = "0",
-             .C2201 = year >= 2020 ? "14.6" : "14.3",        .C2202 = "10.58",
-             .C2211 = year >= 2020 ? "5.0" : "4.8",          .C2212 = "3.2",
-             .C2221 = "0.4", .C2301 = "0", .C2501 = "0",  .C2601 = "2.8", .C2602 = "2.2",
-             .C2801 = "0",   .C30 = "0"};
+  d.rates = {.C18 = "0",
+             .C1801 = "0",
+             .C1802 = "0",
+             .C2001 = "0",
+             .C2002 = "0",
+             .C2201 = year >= 2020 ? "14.6" : "14.3",
+             .C2202 = "10.58",
+             .C2211 = year >= 2020 ? "5.0" : "4.8",
+             .C2212 = "3.2",
+             .C2221 = "0.4",
+             .C2301 = "0",
+             .C2501 = "0",
+             .C2601 = "2.8",
+             .C2602 = "2.2",
+             .C2801 = "0",
+             .C30 = "0"};
   return d;
 }
 
 }  // namespace tarv::test
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace tarv::test {
 
