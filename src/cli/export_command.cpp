@@ -11,9 +11,8 @@ namespace {
 
 // "YYYYMM" with a month from 01 to 12.
 std::string CheckPeriod(const std::string& text) {
-  const bool digits = text.size() == 6 && std::all_of(text.begin(), text.end(), [](char c) {
-                        return c >= '0' && c <= '9';
-                      });
+  const bool digits = text.size() == 6 && std::all_of(text.begin(), text.end(),
+                                                      [](char c) { return c >= '0' && c <= '9'; });
   if (!digits) return "Периодът трябва да е във вида ГГГГММ: " + text;
   const int month = std::stoi(text.substr(4));
   if (month < 1 || month > 12) return "Невалиден месец в периода: " + text;

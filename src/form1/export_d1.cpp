@@ -12,8 +12,8 @@
 namespace tarv {
 
 const char* const kExportHeaders[kExportColumnCount] = {
-    "ЗАПИС",    "ГОДИНА", "МЕСЕЦ", "ЕГН",          "ВИД ОСИГ.",    "КОД КОР.",
-    "ИЗПРАТЕН", "ГРЕШЕН", "IDN",   "Дата създаване", "Дата промяна", "ЕИК"};
+    "ЗАПИС",  "ГОДИНА", "МЕСЕЦ",          "ЕГН",          "ВИД ОСИГ.", "КОД КОР.", "ИЗПРАТЕН",
+    "ГРЕШЕН", "IDN",    "Дата създаване", "Дата промяна", "ЕИК"};
 
 std::string ExportRow::Text(int column) const {
   switch (column) {
@@ -82,8 +82,8 @@ int D1FileVariant(int year) {
 }
 
 std::string D1FileName(int variant, std::string_view eik) {
-  static constexpr const char* kPrefixes[] = {"Empl2000_", "Empl2015_", "Empl2017_",
-                                              "Empl2019_", "Empl2021_"};
+  static constexpr const char* kPrefixes[] = {"Empl2000_", "Empl2015_", "Empl2017_", "Empl2019_",
+                                              "Empl2021_"};
   const int v = std::clamp(variant, 1, 5);
   return std::string(kPrefixes[v - 1]) + std::string(eik) + ".txt";
 }
@@ -99,8 +99,7 @@ int NumberOf(std::string_view text) {
 // The three messages of conflicting correction codes, filled with row i's values.
 std::string ConflictMessage(const ExportRow& r, const char* what) {
   return "За ЕИК: " + r.EIK + ", ЕГН:" + r.EGN + ", месец " + r.MONTH + " година " + r.YEAR +
-         ", Вид осигурен:" + r.C12 + " \r\nне може да се подават " + what +
-         " в един файл!";
+         ", Вид осигурен:" + r.C12 + " \r\nне може да се подават " + what + " в един файл!";
 }
 
 }  // namespace
@@ -144,6 +143,7 @@ ExportSelectionCheck CheckExportSelection(const std::vector<ExportRow>& ticked) 
 namespace {
 
 // The columns the writer reads, in the order of kFileSelect.
+// clang-format off
 enum Col {
   kID, kEIK, kEGN, kYEAR, kMONTH, kK_KOR,
   kC12, kC121, kC122, kC123, kC124, kC13, kC131, kC14, kC15, kC16,
@@ -153,6 +153,7 @@ enum Col {
   kC29, kC30, kC31, kC31A, kC32, kC33, kC34,
   kTYPE_IDENT, kFAMILY, kINITIALS, kDAY_B, kMONTH_B, kYEAR_B, kSEX, kINVALID,
 };
+// clang-format on
 
 // The declaration and the first PEOPLE row of its EGN (NULL columns when there is none).
 constexpr std::string_view kFileSelect =
@@ -378,9 +379,9 @@ class RecordWriter {
     QuotedField(kC16);
     Digits({kC161, kC162, kC163, kC164, kC16A, kC167, kC168});
     Activity(false);
-    Amounts({kC17, kC18, kC19, kC2001, kC2002, kC21, kC2201, kC2202, kC2211, kC2212, kC2221,
-             kC2301, kC2501, kC2601, kC2602, kC27, kC2801, kC29, kC30, kC31, kC31A, kC32, kC33,
-             kC34});
+    Amounts({kC17,   kC18,   kC19,   kC2001, kC2002, kC21,   kC2201, kC2202,
+             kC2211, kC2212, kC2221, kC2301, kC2501, kC2601, kC2602, kC27,
+             kC2801, kC29,   kC30,   kC31,   kC31A,  kC32,   kC33,   kC34});
   }
 
   void Variant3() {
@@ -389,8 +390,8 @@ class RecordWriter {
     out_.Quoted(LastFour(c16));
     Digits({kC161, kC162, kC163, kC164, kC16A, kC167, kC168});
     Activity(false);
-    Amounts({kC17, kC18, kC21, kC2201, kC2202, kC2211, kC2212, kC2221, kC2301, kC2501, kC2601,
-             kC2602, kC27, kC2801, kC29, kC30, kC31, kC31A, kC32, kC33, kC34});
+    Amounts({kC17,   kC18, kC21,   kC2201, kC2202, kC2211, kC2212, kC2221, kC2301, kC2501, kC2601,
+             kC2602, kC27, kC2801, kC29,   kC30,   kC31,   kC31A,  kC32,   kC33,   kC34});
   }
 
   void Variant4() {
@@ -414,14 +415,14 @@ class RecordWriter {
 
   // The layout of the oldest form: years up to 2014, with fixed fillers and repeated fields.
   void Variant1(int year) {
-    const bool early = year <= 2004;  // the form of 2003 and 2004
-    out_.Raw("");                     // 8 postal code
-    out_.Quoted("");                  // 9 district
-    out_.Quoted("");                  // 10 place
-    out_.Quoted("");                  // 11 address
-    Digits({kC12, kC13});             // 12, 13
-    Days();                           // 14-23
-    QuotedField(kC16);                // 24
+    const bool early = year <= 2004;       // the form of 2003 and 2004
+    out_.Raw("");                          // 8 postal code
+    out_.Quoted("");                       // 9 district
+    out_.Quoted("");                       // 10 place
+    out_.Quoted("");                       // 11 address
+    Digits({kC12, kC13});                  // 12, 13
+    Days();                                // 14-23
+    QuotedField(kC16);                     // 24
     Digits({kC161, kC162, kC163, kC164});  // 25-28
     if (early) {
       DigitField(kC165);                          // 29
@@ -429,33 +430,33 @@ class RecordWriter {
     } else {
       for (int i = 0; i < 4; ++i) out_.Raw("0");
     }
-    Amounts({kC19, kC2001, kC2002, kC21});  // 33-36
-    out_.Amount3(r_.Number(kC2201));        // 37
-    out_.Amount3(r_.Number(kC2202));        // 38
-    AmountField(kC2301);                    // 39
-    out_.Raw("0");                          // 40
-    out_.Raw("0");                          // 41
-    out_.Raw(Marker());                     // 42
-    AmountField(kC2501);                    // 43
-    out_.Raw("0");                          // 44
-    Amounts({kC2601, kC2602});              // 45, 46
-    Digits({kC12, kC13});                   // 47, 48
-    out_.Raw(Day(kC14, 0));                 // 49
-    out_.Raw(Day(kC15, 0));                 // 50
-    out_.Amount(r_.Number(kC21) + r_.Number(kC19));  // 51
-    Amounts({kC2211, kC2212});                       // 52, 53
+    Amounts({kC19, kC2001, kC2002, kC21});                                      // 33-36
+    out_.Amount3(r_.Number(kC2201));                                            // 37
+    out_.Amount3(r_.Number(kC2202));                                            // 38
+    AmountField(kC2301);                                                        // 39
+    out_.Raw("0");                                                              // 40
+    out_.Raw("0");                                                              // 41
+    out_.Raw(Marker());                                                         // 42
+    AmountField(kC2501);                                                        // 43
+    out_.Raw("0");                                                              // 44
+    Amounts({kC2601, kC2602});                                                  // 45, 46
+    Digits({kC12, kC13});                                                       // 47, 48
+    out_.Raw(Day(kC14, 0));                                                     // 49
+    out_.Raw(Day(kC15, 0));                                                     // 50
+    out_.Amount(r_.Number(kC21) + r_.Number(kC19));                             // 51
+    Amounts({kC2211, kC2212});                                                  // 52, 53
     out_.Amount(early ? r_.Number(kC17) + r_.Number(kC171) : r_.Number(kC17));  // 54
-    Amounts({kC18, kC27, kC2801});                                           // 55-57
-    for (int i = 0; i < 13; ++i) {                                            // 58-70
+    Amounts({kC18, kC27, kC2801});                                              // 55-57
+    for (int i = 0; i < 13; ++i) {                                              // 58-70
       if (i % 2 == 0) {
         out_.Raw("0");
       } else {
         out_.Quoted("");
       }
     }
-    DigitField(kC123);   // 71
-    QuotedField(kC122);  // 72
-    DigitField(kC121);   // 73
+    DigitField(kC123);     // 71
+    QuotedField(kC122);    // 72
+    DigitField(kC121);     // 73
     if (PersonHasEgn()) {  // 74-77
       out_.Raw("0");
       out_.Raw("0");
@@ -472,13 +473,13 @@ class RecordWriter {
       End();  // 79, 80
       return;
     }
-    out_.Raw(r_.V(kINVALID).AsBool() ? "1" : "0");              // 79
-    out_.Raw(r_.Text(kC124));                                    // 80
-    Digits({kC165, kC166, kC167, kC168});                        // 81-84
+    out_.Raw(r_.V(kINVALID).AsBool() ? "1" : "0");                        // 79
+    out_.Raw(r_.Text(kC124));                                             // 80
+    Digits({kC165, kC166, kC167, kC168});                                 // 81-84
     Amounts({kC171, kC172, kC2221, kC29, kC30, kC31, kC32, kC33, kC34});  // 85-93
     if (year >= 2007) {
-      DigitField(kC16A);       // 94
-      AmountField(kC31A);      // 95
+      DigitField(kC16A);   // 94
+      AmountField(kC31A);  // 95
     }
     End();
   }

@@ -26,7 +26,7 @@ inline constexpr std::string_view kD1SourceTag = "QPXD12008";
 // One row of the export list: one TARV1 row of a chosen employer and period.
 struct ExportRow {
   int64_t ID = 0;
-  std::string EIK, YEAR, MONTH, EGN, C12, K_KOR;  // K_KOR as stored ("8" for deleting)
+  std::string EIK, YEAR, MONTH, EGN, C12, K_KOR;          // K_KOR as stored ("8" for deleting)
   std::string SEND, ERROR_C, DATE_CREATE, DATE_MODIFIED;  // NULL read as ""
 
   // The list columns: 0 "ЗАПИС" (empty), 1 "ГОДИНА", 2 "МЕСЕЦ", 3 "ЕГН", 4 "ВИД ОСИГ.",
@@ -77,11 +77,11 @@ struct ExportMode {
 struct SubmissionResult {
   // false: the file could not be created or written; nothing was marked and no file is left.
   bool written = false;
-  int records = 0;                     // records written
-  std::vector<int64_t> written_ids;    // their IDs, in file order
-  std::vector<RecapGroup> groups;      // ordered for showing (OrderRecapGroups)
+  int records = 0;                          // records written
+  std::vector<int64_t> written_ids;         // their IDs, in file order
+  std::vector<RecapGroup> groups;           // ordered for showing (OrderRecapGroups)
   int least_month = 0, greatest_month = 0;  // of the records written
-  int year = 0;                        // of the first record written
+  int year = 0;                             // of the first record written
 };
 
 // Writes the rows `ids` (the ticked rows in list order) to `path`: each row still in TARV1 as

@@ -156,8 +156,8 @@ std::optional<SubmissionResult> CExport::Write() {
 
   std::optional<SubmissionResult> result = WriteFile(*path);
   // The protocol screen follows an export; until it is there the user is told what was written.
-  if (result) prompter_.Message(WrittenMessage(*result, *path), kD1ExportCaption,
-                                MessageIcon::kInformation);
+  if (result)
+    prompter_.Message(WrittenMessage(*result, *path), kD1ExportCaption, MessageIcon::kInformation);
   return result;
 }
 

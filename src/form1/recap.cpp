@@ -57,10 +57,10 @@ int64_t RecapProduct(int64_t x, int64_t y) {
 }
 
 bool CountsInRecap(std::string_view kind, int year, int month) {
-  static constexpr std::string_view kKinds[] = {
-      "01", "02", "03", "04", "05", "08", "09", "10", "11", "16", "18", "19", "20", "25", "26",
-      "27", "28", "41", "42", "71", "72", "82", "87", "92", "93", "94", "95", "97", "98", "99",
-      "14"};
+  static constexpr std::string_view kKinds[] = {"01", "02", "03", "04", "05", "08", "09", "10",
+                                                "11", "16", "18", "19", "20", "25", "26", "27",
+                                                "28", "41", "42", "71", "72", "82", "87", "92",
+                                                "93", "94", "95", "97", "98", "99", "14"};
   if (std::find(std::begin(kKinds), std::end(kKinds), kind) == std::end(kKinds)) return false;
   return !(kind == "42" && year * 100 + month > 202403);
 }
@@ -98,21 +98,20 @@ void SumIntoRecap(std::vector<RecapGroup>& groups, const D1Record& d, bool add_a
   g.funds[kFundTeachers] += P(r(d.C2301), a21);
   g.funds[kFundUniversal] += P(base, r(d.C2602)) + P(base, r(d.C2601));
   g.funds[kFundProfessional] += P(base, r(d.C2501));
-  g.funds[kFundHealth] += P(base, r(d.C2212)) + P(base, r(d.C2211)) + P(a171 + a17, r(d.C18)) +
-                          P(r(d.C2801), a27);
+  g.funds[kFundHealth] +=
+      P(base, r(d.C2212)) + P(base, r(d.C2211)) + P(a171 + a17, r(d.C18)) + P(r(d.C2801), a27);
   g.funds[kFundGuarantee] += P(r(d.C30), a21);
   g.tax += RecapRoundDiv(a31a * 10, 100);
 
   const double b = d.C19 + d.C21;
   g.income_exact += b;
-  g.funds_exact[kFundDOO] += d.C21 * d.C2202 / 100 + d.C21 * d.C2221 / 100 +
-                             d.C21 * d.C2201 / 100 + d.C19 * d.C2002 / 100 +
-                             d.C19 * d.C2001 / 100;
+  g.funds_exact[kFundDOO] += d.C21 * d.C2202 / 100 + d.C21 * d.C2221 / 100 + d.C21 * d.C2201 / 100 +
+                             d.C19 * d.C2002 / 100 + d.C19 * d.C2001 / 100;
   g.funds_exact[kFundTeachers] += d.C21 * d.C2301 / 100;
   g.funds_exact[kFundUniversal] += b * (d.C2602 + d.C2601) / 100;
   g.funds_exact[kFundProfessional] += b * d.C2501 / 100;
-  g.funds_exact[kFundHealth] += (d.C171 + d.C17) * d.C18 / 100 +
-                                b * (d.C2211 + d.C2212) / 100 + d.C2801 * d.C27 / 100;
+  g.funds_exact[kFundHealth] +=
+      (d.C171 + d.C17) * d.C18 / 100 + b * (d.C2211 + d.C2212) / 100 + d.C2801 * d.C27 / 100;
   g.funds_exact[kFundGuarantee] += d.C21 * d.C30 / 100;
   g.tax_exact += d.C31A;
 }

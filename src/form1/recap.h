@@ -37,7 +37,7 @@ struct RecapGroup {
   bool corrections = false;  // some added declaration has K_KOR other than "0"
   int64_t income = 0;        // whole leva: each declaration's field 19 + field 21, rounded
   std::array<int64_t, kRecapFundCount> funds{};  // stotinki, each product rounded on its own
-  int64_t tax = 0;           // each declaration's field 31.А in stotinki, times 10 / 100, rounded
+  int64_t tax = 0;  // each declaration's field 31.А in stotinki, times 10 / 100, rounded
 
   // The same sums in floating point without any rounding, for the protocol: field 19 + 21,
   // the fund products and field 31.А itself.

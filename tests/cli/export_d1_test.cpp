@@ -85,10 +85,18 @@ TEST_F(CliExportD1Test, RefusalsGoToStandardErrorAndWriteNothing) {
   {
     Database db;
     db.Open(db_path_);
-    test::AddDeclaration(db, {{"EIK", test::kEmployer}, {"EGN", "1"}, {"YEAR", "2014"},
-                              {"MONTH", "12"}, {"K_KOR", "0"}, {"C12", "01"}});
-    test::AddDeclaration(db, {{"EIK", test::kEmployer}, {"EGN", test::kEgnPerson},
-                              {"YEAR", "2015"}, {"MONTH", "6"}, {"K_KOR", "1"}, {"C12", "01"}});
+    test::AddDeclaration(db, {{"EIK", test::kEmployer},
+                              {"EGN", "1"},
+                              {"YEAR", "2014"},
+                              {"MONTH", "12"},
+                              {"K_KOR", "0"},
+                              {"C12", "01"}});
+    test::AddDeclaration(db, {{"EIK", test::kEmployer},
+                              {"EGN", test::kEgnPerson},
+                              {"YEAR", "2015"},
+                              {"MONTH", "6"},
+                              {"K_KOR", "1"},
+                              {"C12", "01"}});
   }
   const auto before = Sends();
   const std::string out = dir_.File("f.txt");
@@ -97,15 +105,19 @@ TEST_F(CliExportD1Test, RefusalsGoToStandardErrorAndWriteNothing) {
     int status;
     const char* error;
   } cases[] = {
-      {{"--employer", test::kEmployer, "--period", "201412", "--period", "201506"}, 1,
+      {{"--employer", test::kEmployer, "--period", "201412", "--period", "201506"},
+       1,
        "Декларация Обр.1: Има несъвместими периоди!\n"},
-      {{"--employer", test::kEmployer, "--period", "201506"}, 1,
+      {{"--employer", test::kEmployer, "--period", "201506"},
+       1,
        "Декларация Обр.1: За ЕИК: 121212121, ЕГН:8001010000, месец 6 година 2015, Вид "
        "осигурен:01 \r\nне може да се подават основни и коригиращи декларации в един файл!\n"},
       {{"--employer", "999999999", "--period", "202112"}, 1, "Няма осигурител с ЕИК 999999999"},
-      {{"--employer", test::kMember1, "--employer", test::kEmployer, "--period", "201901"}, 1,
+      {{"--employer", test::kMember1, "--employer", test::kEmployer, "--period", "201901"},
+       1,
        "Осигурителят 121212121 не е член на осигурителна каса 555555555"},
-      {{"--employer", test::kEmployer, "--employer", test::kMember1, "--period", "201901"}, 1,
+      {{"--employer", test::kEmployer, "--employer", test::kMember1, "--period", "201901"},
+       1,
        "само за членове на една осигурителна каса"},
       {{"--employer", test::kEmployer, "--period", "202003"}, 1, "Няма декларации за запис"},
       {{"--employer", test::kEmployer, "--period", "2021-12"}, 2, "ГГГГММ"},

@@ -13,9 +13,13 @@ TEST(LoadD1Periods, DistinctMonthsOfTheEmployersInCalendarOrder) {
   Database db;
   test::CreateSchemaDatabase(db, dir.File("VIDUZA.MDB"));
   for (const auto& [eik, year, month] :
-       std::vector<std::tuple<const char*, const char*, const char*>>{
-           {"1", "2021", "10"}, {"1", "2021", "9"}, {"1", "2021", "9"}, {"2", "2021", "9"},
-           {"2", "2020", "12"}, {"1", "2021", "09"}, {"3", "2019", "1"}}) {
+       std::vector<std::tuple<const char*, const char*, const char*>>{{"1", "2021", "10"},
+                                                                      {"1", "2021", "9"},
+                                                                      {"1", "2021", "9"},
+                                                                      {"2", "2021", "9"},
+                                                                      {"2", "2020", "12"},
+                                                                      {"1", "2021", "09"},
+                                                                      {"3", "2019", "1"}}) {
     test::AddDeclaration(db, {{"EIK", eik}, {"YEAR", year}, {"MONTH", month}});
   }
   using P = std::vector<D1Period>;

@@ -19,7 +19,8 @@ ExportRow Row(const std::string& egn, const std::string& k_kor, const std::strin
   return r;
 }
 
-const std::string kHead = "За ЕИК: 121212121, ЕГН:8001010000, месец 3 година 2021, Вид осигурен:01 \r\n";
+const std::string kHead =
+    "За ЕИК: 121212121, ЕГН:8001010000, месец 3 година 2021, Вид осигурен:01 \r\n";
 const std::string kRegularAndCorrective =
     kHead + "не може да се подават основни и коригиращи декларации в един файл!";
 const std::string kDeletingAndCorrective =
@@ -33,10 +34,14 @@ TEST(CheckExportSelection, CorrectionCodesOfOnePersonMonthAndKind) {
     const char* second;
     const std::string* message;  // nullptr: allowed
   } cases[] = {
-      {"0", "1", &kRegularAndCorrective}, {"1", "0", &kRegularAndCorrective},
-      {"8", "1", &kDeletingAndCorrective}, {"1", "8", &kDeletingAndCorrective},
-      {"8", "8", &kTwoDeleting},           {"0", "8", nullptr},
-      {"8", "0", nullptr},                 {"0", "0", nullptr},
+      {"0", "1", &kRegularAndCorrective},
+      {"1", "0", &kRegularAndCorrective},
+      {"8", "1", &kDeletingAndCorrective},
+      {"1", "8", &kDeletingAndCorrective},
+      {"8", "8", &kTwoDeleting},
+      {"0", "8", nullptr},
+      {"8", "0", nullptr},
+      {"0", "0", nullptr},
       {"1", "1", nullptr},
   };
   for (const auto& c : cases) {
@@ -73,10 +78,10 @@ TEST(CheckExportSelection, OneLayoutVariantPerFile) {
   EXPECT_EQ(CheckExportSelection({Row("1", "0", "2019"), Row("2", "0", "2021")}).message,
             "Има несъвместими периоди!");
   // A conflict of the first rows is found before a later row of another variant.
-  EXPECT_EQ(CheckExportSelection({Row("8001010000", "0"), Row("8001010000", "1"),
-                                  Row("2", "0", "2020")})
-                .message,
-            kRegularAndCorrective);
+  EXPECT_EQ(
+      CheckExportSelection({Row("8001010000", "0"), Row("8001010000", "1"), Row("2", "0", "2020")})
+          .message,
+      kRegularAndCorrective);
   EXPECT_TRUE(CheckExportSelection({}).ok());
 }
 

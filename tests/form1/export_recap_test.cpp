@@ -11,22 +11,30 @@ TEST(RecapRounding, HundredthsTruncateThousandthsThenRoundTheDroppedDigit) {
   const struct {
     double value;
     int64_t hundredths;
-  } cases[] = {
-      {8.375, 838},        {8.374, 837},       {8.38, 838},        {1000.05, 100005},
-      {12.7, 1270},        {0.005, 1},         {0.0049, 0},        {0.0, 0},
-      {1650.5, 165050},    {129.17, 12917},    {-8.375, -838},     {-0.004, 0},
-      {1e300, 900000000000000}};
+  } cases[] = {{8.375, 838},
+               {8.374, 837},
+               {8.38, 838},
+               {1000.05, 100005},
+               {12.7, 1270},
+               {0.005, 1},
+               {0.0049, 0},
+               {0.0, 0},
+               {1650.5, 165050},
+               {129.17, 12917},
+               {-8.375, -838},
+               {-0.004, 0},
+               {1e300, 900000000000000}};
   for (const auto& c : cases) {
     EXPECT_EQ(RecapHundredths(c.value), c.hundredths) << c.value;
   }
 }
 
 TEST(RecapRounding, ProductsRoundToTheStotinka) {
-  EXPECT_EQ(RecapProduct(838, 100000), 8380);    // 8.38 % of 1000.00
-  EXPECT_EQ(RecapProduct(658, 100000), 6580);    // 6.58 % of 1000.00
-  EXPECT_EQ(RecapProduct(838, 100005), 8380);    // 83.80419 rounds down
-  EXPECT_EQ(RecapProduct(10, 165050), 165);      // 165.05 stotinki rounds down
-  EXPECT_EQ(RecapProduct(5000, 1), 1);           // exactly half a stotinka rounds up
+  EXPECT_EQ(RecapProduct(838, 100000), 8380);  // 8.38 % of 1000.00
+  EXPECT_EQ(RecapProduct(658, 100000), 6580);  // 6.58 % of 1000.00
+  EXPECT_EQ(RecapProduct(838, 100005), 8380);  // 83.80419 rounds down
+  EXPECT_EQ(RecapProduct(10, 165050), 165);    // 165.05 stotinki rounds down
+  EXPECT_EQ(RecapProduct(5000, 1), 1);         // exactly half a stotinka rounds up
   EXPECT_EQ(RecapProduct(4999, 1), 0);
   EXPECT_EQ(RecapProduct(-5000, 1), -1);
   EXPECT_EQ(RecapRoundDiv(165050, 100), 1651);
@@ -34,12 +42,12 @@ TEST(RecapRounding, ProductsRoundToTheStotinka) {
 }
 
 TEST(RecapKinds, TheListedKindsCountAndKind42OnlyUpToMarch2024) {
-  for (const char* kind : {"01", "05", "08", "11", "14", "16", "18", "20", "25", "28", "41",
-                           "71", "72", "82", "87", "92", "95", "97", "99"}) {
+  for (const char* kind : {"01", "05", "08", "11", "14", "16", "18", "20", "25", "28", "41", "71",
+                           "72", "82", "87", "92", "95", "97", "99"}) {
     EXPECT_TRUE(CountsInRecap(kind, 2024, 5)) << kind;
   }
-  for (const char* kind : {"06", "07", "12", "13", "15", "17", "21", "24", "29", "40", "43",
-                           "73", "96", "1", ""}) {
+  for (const char* kind :
+       {"06", "07", "12", "13", "15", "17", "21", "24", "29", "40", "43", "73", "96", "1", ""}) {
     EXPECT_FALSE(CountsInRecap(kind, 2024, 5)) << kind;
   }
   EXPECT_TRUE(CountsInRecap("42", 2024, 3));
@@ -83,7 +91,7 @@ TEST(SumIntoRecap, AddsEachFundByItsOwnRoundedProducts) {
   b.C2212 = 3.2;    // 38.4016 -> 38.40
   b.C17 = 10.0;
   b.C171 = 5.0;
-  b.C18 = 3.333;    // 3.33 % of 15.00 = 0.4995 -> 0.50
+  b.C18 = 3.333;  // 3.33 % of 15.00 = 0.4995 -> 0.50
   b.C27 = 99.99;
   b.C2801 = 8.0;    // 7.9992 -> 8.00
   b.C30 = 0.1;      // 1.000005 -> 1.00
@@ -150,10 +158,9 @@ TEST(SumIntoRecap, OrdersByPeriodThenEmployerAndKindAsNumbers) {
     order.push_back(std::to_string(g.year) + "/" + std::to_string(g.month) + " " + g.EIK + " " +
                     g.C12);
   }
-  EXPECT_EQ(order, (std::vector<std::string>{
-                       "2021/2 999999999 1", "2021/2 999999999 02", "2021/2 999999999 16",
-                       "2021/2 1000000000000 01", "2021/10 999999999 01",
-                       "2022/1 999999999 01"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"2021/2 999999999 1", "2021/2 999999999 02",
+                                             "2021/2 999999999 16", "2021/2 1000000000000 01",
+                                             "2021/10 999999999 01", "2022/1 999999999 01"}));
 }
 
 }  // namespace

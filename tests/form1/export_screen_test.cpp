@@ -1,12 +1,13 @@
 // The export screen "Избор на осигурени" without a window: the list, the ticks, the buttons'
 // enabling, "Запис" with its folder, dialog and messages, fund mode and "Изчисли".
+#include "form1/export_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
 #include <filesystem>
 
 #include "export_fixture.h"
-#include "form1/export_screen.h"
 #include "text/format.h"
 
 namespace tarv {
@@ -23,16 +24,12 @@ class ExportScreenTest : public ::testing::Test {
   }
 
   // The screen for the employer `eik` as the current one.
-  CExport Screen(const std::string& eik) {
-    return CExport(db_, Load(eik), out_, prompter_);
-  }
+  CExport Screen(const std::string& eik) { return CExport(db_, Load(eik), out_, prompter_); }
   Employer Load(const std::string& eik) {
     Recordset rs = db_.Query("SELECT * FROM EMPLOYER WHERE EIK = ?", {eik});
     return ReadEmployer(rs);
   }
-  std::string TodayFolder() const {
-    return out_ + "/" + ExportFolderDate(std::time(nullptr));
-  }
+  std::string TodayFolder() const { return out_ + "/" + ExportFolderDate(std::time(nullptr)); }
   static std::vector<int64_t> Ids(const CExport& s) {
     std::vector<int64_t> ids;
     for (size_t i = 0; i < s.RowCount(); ++i) ids.push_back(s.Row(i).ID);
@@ -51,16 +48,19 @@ TEST_F(ExportScreenTest, ListsThePeriodsInTheOrderChosenWithTheirColumns) {
   EXPECT_FALSE(s.FundMode());
   EXPECT_TRUE(s.PeriodsEnabled());
   EXPECT_EQ(s.RowCount(), 0u);
-  EXPECT_EQ(s.OfferedPeriods(),
-            (std::vector<D1Period>{{"2004", "3"}, {"2007", "11"}, {"2015", "6"}, {"2017", "2"},
-                                   {"2021", "12"}, {"2026", "1"}}));
+  EXPECT_EQ(s.OfferedPeriods(), (std::vector<D1Period>{{"2004", "3"},
+                                                       {"2007", "11"},
+                                                       {"2015", "6"},
+                                                       {"2017", "2"},
+                                                       {"2021", "12"},
+                                                       {"2026", "1"}}));
   ASSERT_TRUE(s.LoadPeriods({{"2017", "2"}, {"2015", "6"}}));
   EXPECT_EQ(Ids(s), (std::vector<int64_t>{data_.v3[0], data_.v3[1], data_.v2[0], data_.v2[1]}));
   std::vector<std::string> texts;
   for (int c = 0; c < kExportColumnCount; ++c) texts.push_back(s.Row(0).Text(c));
-  EXPECT_EQ(texts, (std::vector<std::string>{"", "2017", "2", test::kForeignPerson, "02", "1",
-                                             "", "Да", std::to_string(data_.v3[0]), "", "",
-                                             test::kEmployer}));
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{"", "2017", "2", test::kForeignPerson, "02", "1", "", "Да",
+                                      std::to_string(data_.v3[0]), "", "", test::kEmployer}));
   EXPECT_TRUE(s.Row(0).HasErrorIcon());
   EXPECT_FALSE(s.Row(1).HasErrorIcon());
   EXPECT_EQ(s.Row(3).Text(5), "3");  // a deleting declaration shows as 3
@@ -109,13 +109,16 @@ TEST_F(ExportScreenTest, TicksAndTheButtonsTheyEnable) {
 }
 
 TEST_F(ExportScreenTest, SortingByYearOrMonthUsesBothAndTicksMoveWithTheirRows) {
-  const int64_t oct = test::AddDeclaration(db_, {{"EIK", test::kEmployer}, {"EGN", "9"},
-                                                 {"YEAR", "2021"}, {"MONTH", "10"},
-                                                 {"K_KOR", "0"}, {"C12", "01"}});
+  const int64_t oct = test::AddDeclaration(db_, {{"EIK", test::kEmployer},
+                                                 {"EGN", "9"},
+                                                 {"YEAR", "2021"},
+                                                 {"MONTH", "10"},
+                                                 {"K_KOR", "0"},
+                                                 {"C12", "01"}});
   CExport s = Screen(test::kEmployer);
   ASSERT_TRUE(s.LoadPeriods({{"2026", "1"}, {"2021", "12"}, {"2021", "10"}}));
   s.SetTicked(2, true);  // October
-  s.SortBy(2);  // month header: "202110" < "202112" < "20261"
+  s.SortBy(2);           // month header: "202110" < "202112" < "20261"
   EXPECT_EQ(Ids(s), (std::vector<int64_t>{oct, data_.v5[0], data_.v5[1]}));
   EXPECT_TRUE(s.Ticked(0));
   EXPECT_EQ(s.TickedCount(), 1u);
@@ -140,8 +143,7 @@ TEST_F(ExportScreenTest, WriteProposesTheVariantsNameInTodaysFolderAndMarksTheRo
   EXPECT_EQ(s.Row(1).Text(6), "Да");
   EXPECT_EQ(s.TickedCount(), 2u);  // ticks stay
   ASSERT_EQ(prompter_.messages.size(), 1u);
-  EXPECT_EQ(prompter_.messages[0].text,
-            "Брой записани декларации: 2\r\nФайл: " + path);
+  EXPECT_EQ(prompter_.messages[0].text, "Брой записани декларации: 2\r\nФайл: " + path);
   EXPECT_EQ(prompter_.messages[0].caption, "Декларация Обр.1");
   EXPECT_EQ(s.Groups().size(), 2u);
 }
@@ -176,8 +178,12 @@ TEST_F(ExportScreenTest, CancellingTheDialogWritesAndMarksNothing) {
 TEST_F(ExportScreenTest, RefusalsShowTheirMessageAndWriteNothing) {
   const auto before = test::SendColumn(db_);
   // Rows of two layouts.
-  test::AddDeclaration(db_, {{"EIK", test::kEmployer}, {"EGN", "1"}, {"YEAR", "2014"},
-                             {"MONTH", "12"}, {"K_KOR", "0"}, {"C12", "01"}});
+  test::AddDeclaration(db_, {{"EIK", test::kEmployer},
+                             {"EGN", "1"},
+                             {"YEAR", "2014"},
+                             {"MONTH", "12"},
+                             {"K_KOR", "0"},
+                             {"C12", "01"}});
   {
     CExport s = Screen(test::kEmployer);
     ASSERT_TRUE(s.LoadPeriods({{"2014", "12"}, {"2015", "6"}}));
@@ -192,8 +198,12 @@ TEST_F(ExportScreenTest, RefusalsShowTheirMessageAndWriteNothing) {
   }
   // A corrective and a deleting declaration of one person and month.
   prompter_.messages.clear();
-  test::AddDeclaration(db_, {{"EIK", test::kEmployer}, {"EGN", test::kEgnPerson},
-                             {"YEAR", "2015"}, {"MONTH", "6"}, {"K_KOR", "1"}, {"C12", "01"}});
+  test::AddDeclaration(db_, {{"EIK", test::kEmployer},
+                             {"EGN", test::kEgnPerson},
+                             {"YEAR", "2015"},
+                             {"MONTH", "6"},
+                             {"K_KOR", "1"},
+                             {"C12", "01"}});
   {
     CExport s = Screen(test::kEmployer);
     ASSERT_TRUE(s.LoadPeriods({{"2015", "6"}}));

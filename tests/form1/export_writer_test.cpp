@@ -80,8 +80,8 @@ TEST_F(ExportWriterTest, MarksExactlyTheWrittenRowsAndSkipsDeletedOnes) {
   after[data_.v5[0]] = before.at(data_.v5[0]);
   EXPECT_EQ(after, before);  // no other row touched
   const std::string bytes = test::ReadFileBytes(out_ + "/f.txt");
-  EXPECT_EQ(bytes, test::ExpectedFile("Empl2021_121212121.txt").substr(0, bytes.size() - 1) +
-                       "\x1A");
+  EXPECT_EQ(bytes,
+            test::ExpectedFile("Empl2021_121212121.txt").substr(0, bytes.size() - 1) + "\x1A");
   EXPECT_EQ(r.least_month, 12);
   EXPECT_EQ(r.greatest_month, 12);
   EXPECT_EQ(r.year, 2021);
@@ -154,12 +154,21 @@ TEST_F(ExportWriterTest, HandsOnTheRecapGroupsOfTheWrittenRows) {
   // Kinds outside the recap list (06 here) are written but not summed; the groups come ordered
   // by period, employer and kind.
   std::vector<int64_t> ids = data_.v5;
-  ids.push_back(test::AddDeclaration(
-      db_, {{"EIK", test::kEmployer}, {"EGN", "5555555555"}, {"YEAR", "2021"}, {"MONTH", "12"},
-            {"K_KOR", "1"}, {"C12", "16"}, {"C21", 100.0}, {"C2201", 10.0}}));
-  ids.push_back(test::AddDeclaration(
-      db_, {{"EIK", test::kEmployer}, {"EGN", "5555555556"}, {"YEAR", "2021"}, {"MONTH", "3"},
-            {"K_KOR", "0"}, {"C12", "06"}, {"C21", 100.0}}));
+  ids.push_back(test::AddDeclaration(db_, {{"EIK", test::kEmployer},
+                                           {"EGN", "5555555555"},
+                                           {"YEAR", "2021"},
+                                           {"MONTH", "12"},
+                                           {"K_KOR", "1"},
+                                           {"C12", "16"},
+                                           {"C21", 100.0},
+                                           {"C2201", 10.0}}));
+  ids.push_back(test::AddDeclaration(db_, {{"EIK", test::kEmployer},
+                                           {"EGN", "5555555556"},
+                                           {"YEAR", "2021"},
+                                           {"MONTH", "3"},
+                                           {"K_KOR", "0"},
+                                           {"C12", "06"},
+                                           {"C21", 100.0}}));
   const SubmissionResult r = WriteSubmissionFile(db_, ids, out_ + "/f.txt", {});
   ASSERT_TRUE(r.written);
   EXPECT_EQ(r.records, 4);

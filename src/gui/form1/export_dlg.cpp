@@ -89,9 +89,13 @@ CExportDlg::CExportDlg(CTARV1Doc& doc, Prompter& prompter, QWidget* parent)
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     return choice.Chosen();
   };
+  // "Членове ОК" opens the employer register's member choice "Избор на фирми" (CFirmsOkDlg).
+  // That screen is not on this branch yet: connect it here with set_member_asker, e.g.
+  //   set_member_asker([this, &doc] { <run CFirmsOkDlg for doc, return its ticked EIKs> });
 
   list_ = new QTableView(this);
-  model_ = new ExportRowsModel(screen_, [this] { return SelectedRows(); }, this);
+  model_ = new ExportRowsModel(
+      screen_, [this] { return SelectedRows(); }, this);
   list_->setModel(model_);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -186,12 +190,19 @@ void CExportDlg::ChoosePeriods() {
   UpdateButtons();
 }
 
-// The one place where "Членове ОК" opens the member choice of the employer register
-// ("Избор на фирми", CFirmsOkDlg). That screen is built on another branch; until it is here
-// the button stays disabled (UpdateButtons) and this does nothing. Connected, it hands the
-// ticked EIKs on:
-//   if (auto eiks = <member choice>) { screen_.SetMembers(*eiks); model_->Reset(); }
-void CExportDlg::ChooseMembers() { UpdateButtons(); }
+void CExportDlg::set_member_asker(MemberAsker asker) {
+  ask_members_ = std::move(asker);
+  UpdateButtons();
+}
+
+void CExportDlg::ChooseMembers() {
+  if (!ask_members_ || !screen_.FundMode()) return;
+  const std::optional<std::vector<std::string>> eiks = ask_members_();
+  if (!eiks) return;
+  screen_.SetMembers(*eiks);
+  model_->Reset();
+  UpdateButtons();
+}
 
 void CExportDlg::WriteFile() {
   if (!screen_.CanWrite()) return;
@@ -207,8 +218,8 @@ void CExportDlg::UpdateButtons() {
   unsent_->setEnabled(screen_.CanTickUnsent());
   untick_all_->setEnabled(screen_.CanUntickAll());
   calculate_->setEnabled(false);
-  members_->setEnabled(false);
-  members_->setToolTip(QString::fromUtf8(kPendingStatusText));
+  members_->setEnabled(static_cast<bool>(ask_members_));
+  members_->setToolTip(ask_members_ ? QString() : QString::fromUtf8(kPendingStatusText));
   count_->setText(QString::number(screen_.TickedCount()));
 }
 

@@ -66,6 +66,12 @@ class CExportDlg : public QDialog {
   using PeriodAsker = std::function<std::optional<std::vector<D1Period>>(CPeriodChoice&)>;
   void set_period_asker(PeriodAsker asker) { ask_periods_ = std::move(asker); }
 
+  // The member choice "Членове ОК" shows in fund mode (the employer register's "Избор на
+  // фирми"): the ticked EIKs in list order, or none when cancelled. While there is none the
+  // button stays disabled with "Предстои".
+  using MemberAsker = std::function<std::optional<std::vector<std::string>>()>;
+  void set_member_asker(MemberAsker asker);
+
  private:
   void ChoosePeriods();
   void ChooseMembers();
@@ -75,6 +81,7 @@ class CExportDlg : public QDialog {
 
   CExport screen_;
   PeriodAsker ask_periods_;
+  MemberAsker ask_members_;
   QTableView* list_;
   ExportRowsModel* model_;
   QLineEdit* count_;

@@ -8,8 +8,7 @@
 
 namespace tarv::gui {
 
-CPeriodDlg::CPeriodDlg(CPeriodChoice& choice, QWidget* parent)
-    : QDialog(parent), choice_(choice) {
+CPeriodDlg::CPeriodDlg(CPeriodChoice& choice, QWidget* parent) : QDialog(parent), choice_(choice) {
   setWindowTitle(QString::fromUtf8(CPeriodChoice::kCaption));
   list_ = new QTreeWidget(this);
   list_->setRootIsDecorated(false);

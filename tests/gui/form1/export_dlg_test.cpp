@@ -148,9 +148,29 @@ void ExportDlgTest::FundModeWaitsForTheMemberChoice() {
   QVERIFY(!members->isEnabled());
   QCOMPARE(members->toolTip(), Utf("Предстои"));
   QVERIFY(!dlg.button(Utf("За период"))->isEnabled());
-  // The member choice is what opens the periods.
-  dlg.screen().SetMembers({test::kMember1});
-  QVERIFY(dlg.screen().PeriodsEnabled());
+  // Once the member choice is connected, its answer opens the periods and empties the list.
+  std::optional<std::vector<std::string>> answer;
+  dlg.set_member_asker([&] { return answer; });
+  QVERIFY(members->isEnabled());
+  QVERIFY(members->toolTip().isEmpty());
+  members->click();  // cancelled
+  QVERIFY(!dlg.button(Utf("За период"))->isEnabled());
+  answer = std::vector<std::string>{test::kMember1, test::kMember2};
+  members->click();
+  QVERIFY(dlg.button(Utf("За период"))->isEnabled());
+  std::vector<D1Period> offered;
+  dlg.set_period_asker([&](CPeriodChoice& choice) -> std::optional<std::vector<D1Period>> {
+    for (size_t i = 0; i < choice.RowCount(); ++i) offered.push_back(choice.Row(i));
+    return std::vector<D1Period>{{"2019", "1"}};
+  });
+  dlg.button(Utf("За период"))->click();
+  QCOMPARE(offered, (std::vector<D1Period>{{"2006", "12"}, {"2019", "1"}}));
+  QCOMPARE(dlg.model()->rowCount(), 2);
+  QCOMPARE(dlg.model()->index(1, 11).data().toString(), Utf(test::kMember2));
+  answer = std::vector<std::string>{test::kMember2};
+  members->click();
+  QCOMPARE(dlg.model()->rowCount(), 0);
+  QCOMPARE(dlg.CountText(), QStringLiteral("0"));
 }
 
 void ExportDlgTest::PeriodDialogChoosesTickedRows() {
