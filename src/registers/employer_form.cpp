@@ -72,28 +72,29 @@ CAddEmployer::CAddEmployer(Database& db, Prompter& prompter, EmployerFormMode mo
   for (int y = kFirstActivityYear; y <= kLastActivityYear; ++y) {
     activities_.push_back({std::to_string(y), "", ""});
   }
-  texts_[Slot(EmployerField::kEIK)] = start.EIK;
+  auto put = [this](EmployerField field, const std::string& text) { texts_[*Slot(field)] = text; };
+  put(EmployerField::kEIK, start.EIK);
   if (mode_ != EmployerFormMode::kEdit) return;
-  texts_[Slot(EmployerField::kName)] = start.NAME;
-  texts_[Slot(EmployerField::kCity)] = start.CITY;
-  texts_[Slot(EmployerField::kPkod)] = start.PKOD;
-  texts_[Slot(EmployerField::kAddress)] = start.ADDRES;
-  texts_[Slot(EmployerField::kEmail)] = start.EMAIL;
-  texts_[Slot(EmployerField::kPhone)] = start.PHONE;
-  texts_[Slot(EmployerField::kMobil)] = start.MOBIL;
-  texts_[Slot(EmployerField::kRepresentativeId)] = start.REPRESANT_EGN;
-  texts_[Slot(EmployerField::kRepresentativeName)] = start.REPRESANT_NAME;
-  texts_[Slot(EmployerField::kFundEIK)] = start.OK;
+  put(EmployerField::kName, start.NAME);
+  put(EmployerField::kCity, start.CITY);
+  put(EmployerField::kPkod, start.PKOD);
+  put(EmployerField::kAddress, start.ADDRES);
+  put(EmployerField::kEmail, start.EMAIL);
+  put(EmployerField::kPhone, start.PHONE);
+  put(EmployerField::kMobil, start.MOBIL);
+  put(EmployerField::kRepresentativeId, start.REPRESANT_EGN);
+  put(EmployerField::kRepresentativeName, start.REPRESANT_NAME);
+  put(EmployerField::kFundEIK, start.OK);
   zgvrs_ = start.ZGVRS == 1 ? 1 : 0;
   stored_tr_zl_ = start.TR_ZL;
   member_ = start.IsFundMember();
 }
 
-size_t CAddEmployer::Slot(EmployerField field) {
-  const int index = static_cast<int>(field);
+std::optional<size_t> CAddEmployer::Slot(EmployerField field) {
   if (field == EmployerField::kFundEIK) return 10;
+  const int index = static_cast<int>(field);
   if (index >= 0 && index < 10) return static_cast<size_t>(index);
-  return 10;  // not a text field; callers only pass text fields
+  return std::nullopt;  // a list, the check box or the activity list
 }
 
 bool CAddEmployer::Open() {
@@ -123,11 +124,16 @@ bool CAddEmployer::Open() {
   return true;
 }
 
-const std::string& CAddEmployer::Text(EmployerField field) const { return texts_[Slot(field)]; }
+const std::string& CAddEmployer::Text(EmployerField field) const {
+  static const std::string kNoText;
+  const std::optional<size_t> slot = Slot(field);
+  return slot ? texts_[*slot] : kNoText;
+}
 
 const std::string& CAddEmployer::SetText(EmployerField field, std::string_view typed) {
-  std::string& text = texts_[Slot(field)];
-  if (field == EmployerField::kEIK && eik_read_only()) return text;
+  const std::optional<size_t> slot = Slot(field);
+  if (!slot || (field == EmployerField::kEIK && eik_read_only())) return Text(field);
+  std::string& text = texts_[*slot];
   if (IsDigitsOnlyField(field)) {
     text = DigitsOnly(typed);
   } else if (IsCapitalsField(field)) {

@@ -114,7 +114,8 @@ class CAddEmployer {
   const std::string& Text(EmployerField field) const;
   // Puts typed text into a text field through its input rule (digits only for the EIK, the
   // postcode, the telephones and the fund's EIK; capitals for the name, settlement and
-  // address) and returns what the field then holds. The EIK does not change when read-only.
+  // address) and returns what the field then holds. The EIK does not change when read-only;
+  // the fields that are no text (lists, check box, activities) hold "" and ignore it.
   const std::string& SetText(EmployerField field, std::string_view typed);
 
   // "Осигурителят дължи вноски по ЗГВ ...": index 0 or 1 into ZgvrsEntries().
@@ -177,7 +178,8 @@ class CAddEmployer {
  private:
   bool Refuse(EmployerField field, std::string_view message);
   bool CheckFund(EmployerScreens& screens);
-  static size_t Slot(EmployerField field);
+  // The index of a text field in texts_; none for the other fields.
+  static std::optional<size_t> Slot(EmployerField field);
 
   Database& db_;
   Prompter& prompter_;

@@ -224,6 +224,11 @@ TEST(EmployerFormTest, InputRulesOfTheFields) {
   EXPECT_EQ(form.SetText(EmployerField::kAddress, "ул. xiv"), "УЛ. XIV");
   EXPECT_EQ(form.SetText(EmployerField::kEmail, "Office@Firma.bg"), "Office@Firma.bg");
   EXPECT_EQ(form.SetText(EmployerField::kRepresentativeName, "иван"), "иван");
+  // Fields that hold no text take none and leave the others alone.
+  form.SetText(EmployerField::kFundEIK, kEikD);
+  EXPECT_EQ(form.SetText(EmployerField::kZgvrs, "1"), "");
+  EXPECT_EQ(form.SetText(EmployerField::kActivities, "1"), "");
+  EXPECT_EQ(form.Text(EmployerField::kFundEIK), kEikD);
 
   Employer existing;
   existing.EIK = kEikB;

@@ -27,15 +27,6 @@ QString Q(const std::string& text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QPushButton* AddButton(QBoxLayout* row, const char* text, QWidget* parent) {
-  auto* button = new QPushButton(QString::fromUtf8(text), parent);
-  // Enter inside the fields moves on; only a click (or Space/Enter on a focused button) acts.
-  button->setAutoDefault(false);
-  button->setDefault(false);
-  row->addWidget(button);
-  return button;
-}
-
 std::optional<size_t> ToRow(int row) {
   if (row < 0) return std::nullopt;
   return static_cast<size_t>(row);
@@ -92,10 +83,10 @@ EmployerChooserDialog::EmployerChooserDialog(CEmployer& chooser, QWidget* parent
   });
 
   auto* buttons = new QHBoxLayout;
-  QPushButton* choose = AddButton(buttons, "Избери", this);
-  QPushButton* add = AddButton(buttons, "ПРИБАВИ", this);
-  edit_ = AddButton(buttons, "Редакция", this);
-  QPushButton* cancel = AddButton(buttons, "Отказ", this);
+  QPushButton* choose = AddDialogButton(buttons, "Избери", this);
+  QPushButton* add = AddDialogButton(buttons, "ПРИБАВИ", this);
+  edit_ = AddDialogButton(buttons, "Редакция", this);
+  QPushButton* cancel = AddDialogButton(buttons, "Отказ", this);
   connect(choose, &QPushButton::clicked, this, &EmployerChooserDialog::OnChoose);
   connect(add, &QPushButton::clicked, this, &EmployerChooserDialog::OnAdd);
   connect(edit_, &QPushButton::clicked, this, &EmployerChooserDialog::OnEdit);
@@ -211,15 +202,15 @@ EmployerFormDialog::EmployerFormDialog(CAddEmployer& form, QWidget* parent)
   activity_box->addWidget(activities_);
   auto* activity_buttons = new QHBoxLayout;
   activity_buttons->addStretch();
-  QPushButton* edit_activity = AddButton(activity_buttons, "Редакция", this);
+  QPushButton* edit_activity = AddDialogButton(activity_buttons, "Редакция", this);
   edit_activity->setObjectName(QStringLiteral("editActivity"));
   connect(edit_activity, &QPushButton::clicked, this, &EmployerFormDialog::OnEditActivity);
   activity_box->addLayout(activity_buttons);
 
   auto* buttons = new QHBoxLayout;
-  save_ = AddButton(buttons, "Запиши", this);
-  cancel_ = AddButton(buttons, "Отказ", this);
-  delete_ = AddButton(buttons, "Изтрий", this);
+  save_ = AddDialogButton(buttons, "Запиши", this);
+  cancel_ = AddDialogButton(buttons, "Отказ", this);
+  delete_ = AddDialogButton(buttons, "Изтрий", this);
   delete_->setVisible(form_.delete_visible());
   connect(save_, &QPushButton::clicked, this, &EmployerFormDialog::OnSave);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
@@ -371,8 +362,8 @@ ActivityPickerDialog::ActivityPickerDialog(CAddPNID& picker, QWidget* parent)
   });
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  QPushButton* ok = AddButton(buttons, "OK", this);
-  QPushButton* cancel = AddButton(buttons, "Отказ", this);
+  QPushButton* ok = AddDialogButton(buttons, "OK", this);
+  QPushButton* cancel = AddDialogButton(buttons, "Отказ", this);
   connect(ok, &QPushButton::clicked, this, [this] {
     if (picker_.Confirm()) accept();
   });
@@ -389,69 +380,6 @@ void ActivityPickerDialog::Refresh() {
   model_->SetRows(picker_.Texts());
   SelectRow(list_, FromRow(picker_.selected()));
   refreshing_ = false;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Fund members
-
-FundMembersDialog::FundMembersDialog(Database& db, Prompter& prompter, const std::string& fund_eik,
-                                     const std::vector<std::string>& previous, QWidget* parent)
-    : QDialog(parent), logic_(db, prompter, fund_eik, previous) {
-  setWindowTitle(QString::fromUtf8(kFundMembersCaption));
-  logic_.Open();
-  model_ = new TextTableModel(CFirmsOkDlg::Headers(), this);
-  model_->SetCheckable(
-      [this](int row) { return logic_.ticked(static_cast<size_t>(row)); },
-      [this](int row, bool ticked) { logic_.Tick(static_cast<size_t>(row), ticked); });
-  std::vector<std::vector<std::string>> rows;
-  for (const std::string& eik : logic_.members()) rows.push_back({"", eik, ""});
-  model_->SetRows(rows);
-  list_ = MakeListView(model_, this);
-  list_->setObjectName(QStringLiteral("members"));
-  list_->horizontalHeader()->setSectionsClickable(false);
-  connect(model_, &TextTableModel::Ticked, this, &FundMembersDialog::RefreshButtons);
-
-  auto* buttons = new QHBoxLayout;
-  tick_all_ = AddButton(buttons, "Избор всички", this);
-  clear_all_ = AddButton(buttons, "Откажи всички", this);
-  buttons->addStretch();
-  choose_ = AddButton(buttons, "Избери", this);
-  QPushButton* cancel = AddButton(buttons, "Отказ", this);
-  connect(tick_all_, &QPushButton::clicked, this, [this] {
-    logic_.TickAll();
-    model_->ChecksChanged();
-    RefreshButtons();
-  });
-  connect(clear_all_, &QPushButton::clicked, this, [this] {
-    logic_.ClearAll();
-    model_->ChecksChanged();
-    RefreshButtons();
-  });
-  connect(choose_, &QPushButton::clicked, this, [this] {
-    chosen_ = logic_.Chosen();
-    accept();
-  });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(list_);
-  layout->addLayout(buttons);
-  RefreshButtons();
-  resize(420, 420);
-}
-
-void FundMembersDialog::RefreshButtons() {
-  tick_all_->setEnabled(logic_.tick_all_enabled());
-  clear_all_->setEnabled(logic_.clear_all_enabled());
-  choose_->setEnabled(logic_.choose_enabled());
-}
-
-std::optional<std::vector<std::string>> ChooseFundMembers(
-    QWidget* parent, Database& db, Prompter& prompter, const std::string& fund_eik,
-    const std::vector<std::string>& previous) {
-  FundMembersDialog dialog(db, prompter, fund_eik, previous, parent);
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-  return dialog.chosen();
 }
 
 }  // namespace tarv::gui

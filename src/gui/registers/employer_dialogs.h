@@ -1,10 +1,9 @@
 // The Qt side of the employer register: the chooser "Избор на осигурител", the employer form
-// "Данни за нова фирма", the activity picker and "Избор на фирми". Each dialog shows the state
-// of its logic class and forwards the clicks to it.
+// "Данни за нова фирма" and the activity picker. Each dialog shows the state of its logic class
+// and forwards the clicks to it. "Избор на фирми" is in fund_members_dialog.h.
 #pragma once
 
 #include <QDialog>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,6 @@
 #include "registers/activity_picker.h"
 #include "registers/employer_chooser.h"
 #include "registers/employer_form.h"
-#include "registers/fund_members.h"
 
 class QCheckBox;
 class QComboBox;
@@ -120,35 +118,5 @@ class ActivityPickerDialog : public QDialog {
   QTableView* list_;
   bool refreshing_ = false;
 };
-
-// "Избор на фирми" for any screen: the members of the fund `fund_eik` with the `previous`
-// choice ticked. After exec() returns Accepted, chosen() holds the ticked EIKs in list order.
-class FundMembersDialog : public QDialog {
-  Q_OBJECT
-
- public:
-  FundMembersDialog(Database& db, Prompter& prompter, const std::string& fund_eik,
-                    const std::vector<std::string>& previous, QWidget* parent);
-
-  const std::vector<std::string>& chosen() const { return chosen_; }
-  QTableView* list() const { return list_; }
-
- private:
-  void RefreshButtons();
-
-  CFirmsOkDlg logic_;
-  TextTableModel* model_;
-  QTableView* list_;
-  QPushButton* tick_all_;
-  QPushButton* clear_all_;
-  QPushButton* choose_;
-  std::vector<std::string> chosen_;
-};
-
-// Opens FundMembersDialog modally: the chosen member EIKs, or nullopt when it was cancelled.
-std::optional<std::vector<std::string>> ChooseFundMembers(QWidget* parent, Database& db,
-                                                          Prompter& prompter,
-                                                          const std::string& fund_eik,
-                                                          const std::vector<std::string>& previous);
 
 }  // namespace tarv::gui

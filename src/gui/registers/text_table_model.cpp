@@ -1,7 +1,9 @@
 #include "gui/registers/text_table_model.h"
 
+#include <QBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPushButton>
 #include <QTableView>
 
 namespace tarv::gui {
@@ -115,6 +117,14 @@ void SelectRow(QTableView* view, int row) {
   view->selectionModel()->setCurrentIndex(
       index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   view->scrollTo(index);
+}
+
+QPushButton* AddDialogButton(QBoxLayout* row, const char* text, QWidget* parent) {
+  auto* button = new QPushButton(QString::fromUtf8(text), parent);
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  row->addWidget(button);
+  return button;
 }
 
 }  // namespace tarv::gui

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class QBoxLayout;
+class QPushButton;
 class QTableView;
 
 namespace tarv::gui {
@@ -49,5 +51,9 @@ QTableView* MakeListView(TextTableModel* model, QWidget* parent);
 int CurrentRow(const QTableView* view);
 // Selects `row` (none when negative) and shows it.
 void SelectRow(QTableView* view, int row);
+
+// A push button added to `row`. Enter inside the fields moves on (it never presses a default
+// button); only a click, or Space on a focused button, acts.
+QPushButton* AddDialogButton(QBoxLayout* row, const char* text, QWidget* parent);
 
 }  // namespace tarv::gui

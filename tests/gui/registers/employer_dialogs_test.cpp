@@ -17,6 +17,7 @@
 
 #include "app/main_menu.h"
 #include "gui/main_frame.h"
+#include "gui/registers/fund_members_dialog.h"
 #include "gui/screens.h"
 #include "support/test_support.h"
 
