@@ -45,7 +45,9 @@ class CListD1 {
 
   size_t RowCount() const { return rows_.size(); }
   const D1ListRow& Row(size_t row) const { return rows_.at(row); }
-  const std::string& Text(size_t row, size_t column) const { return rows_.at(row).texts.at(column); }
+  const std::string& Text(size_t row, size_t column) const {
+    return rows_.at(row).texts.at(column);
+  }
 
   // A click on a column header: the rows are reordered by the shared sorting rule.
   void SortBy(int column);

@@ -31,15 +31,15 @@ constexpr std::string_view kNoTerminationCode[] = {"09", "12", "13", "14", "18",
                                                    "87", "90", "91", "94", "96", "97"};
 
 constexpr D1Field kPage2Fields[] = {
-    D1Field::kC12,   D1Field::kC121,  D1Field::kC122,  D1Field::kC123,  D1Field::kC124,
-    D1Field::kC13,   D1Field::kC13_1, D1Field::kC13_2, D1Field::kC14_1, D1Field::kC14_2,
-    D1Field::kC14_3, D1Field::kC14_4, D1Field::kC14_5, D1Field::kC15_1, D1Field::kC15_2,
+    D1Field::kC12,   D1Field::kC121,  D1Field::kC122,  D1Field::kC123,    D1Field::kC124,
+    D1Field::kC13,   D1Field::kC13_1, D1Field::kC13_2, D1Field::kC14_1,   D1Field::kC14_2,
+    D1Field::kC14_3, D1Field::kC14_4, D1Field::kC14_5, D1Field::kC15_1,   D1Field::kC15_2,
     D1Field::kC15_3, D1Field::kC15_4, D1Field::kC15_5, D1Field::kCode15_1};
 
-constexpr D1Field kPage3Fields[] = {
-    D1Field::kP1,   D1Field::kP2,   D1Field::kP3,   D1Field::kP4,   D1Field::kP5,
-    D1Field::kC161, D1Field::kC162, D1Field::kC163, D1Field::kC164, D1Field::kC165,
-    D1Field::kC166, D1Field::kC16A, D1Field::kC167, D1Field::kC168};
+constexpr D1Field kPage3Fields[] = {D1Field::kP1,   D1Field::kP2,   D1Field::kP3,   D1Field::kP4,
+                                    D1Field::kP5,   D1Field::kC161, D1Field::kC162, D1Field::kC163,
+                                    D1Field::kC164, D1Field::kC165, D1Field::kC166, D1Field::kC16A,
+                                    D1Field::kC167, D1Field::kC168};
 
 // The amounts of page 4 and the VT01 column that enables each.
 struct AmountColumn {
@@ -69,13 +69,13 @@ constexpr AmountMember kPage5Amounts[] = {
 
 // The rate lists and the column each is stored in.
 constexpr AmountMember kRateFields[] = {
-    {D1Field::kC18, &D1Record::C18},         {D1Field::kC1801, &D1Record::C1801_2000},
+    {D1Field::kC18, &D1Record::C18},          {D1Field::kC1801, &D1Record::C1801_2000},
     {D1Field::kC1802, &D1Record::C1802_2000}, {D1Field::kC2001, &D1Record::C2001},
-    {D1Field::kC2002, &D1Record::C2002},     {D1Field::kC2201, &D1Record::C2201},
-    {D1Field::kC2202, &D1Record::C2202},     {D1Field::kC2211, &D1Record::C2211},
-    {D1Field::kC2212, &D1Record::C2212},     {D1Field::kC2221, &D1Record::C2221},
-    {D1Field::kC2301, &D1Record::C2301},     {D1Field::kC2501, &D1Record::C2501},
-    {D1Field::kC2601, &D1Record::C2601},     {D1Field::kC2602, &D1Record::C2602},
+    {D1Field::kC2002, &D1Record::C2002},      {D1Field::kC2201, &D1Record::C2201},
+    {D1Field::kC2202, &D1Record::C2202},      {D1Field::kC2211, &D1Record::C2211},
+    {D1Field::kC2212, &D1Record::C2212},      {D1Field::kC2221, &D1Record::C2221},
+    {D1Field::kC2301, &D1Record::C2301},      {D1Field::kC2501, &D1Record::C2501},
+    {D1Field::kC2601, &D1Record::C2601},      {D1Field::kC2602, &D1Record::C2602},
     {D1Field::kC2801, &D1Record::C2801},
 };
 
@@ -138,7 +138,7 @@ std::string EntryFor(const std::vector<std::string>& entries, double value) {
 
 const std::array<const char*, 12>& MonthNames() {
   static const std::array<const char*, 12> kNames = {
-      "Януари", "Февруари", "Март",     "Април",    "Май",      "Юни",
+      "Януари", "Февруари", "Март",      "Април",    "Май",     "Юни",
       "Юли",    "Август",   "Септември", "Октомври", "Ноември", "Декември"};
   return kNames;
 }
@@ -152,8 +152,8 @@ const std::array<const char*, 3>& IdentKindNames() {
 // =============================================================================================
 // CInputData
 
-CInputData::CInputData(Database& db, Prompter& prompter, Employer employer, Mode mode,
-                       int64_t id, char locale_decimal)
+CInputData::CInputData(Database& db, Prompter& prompter, Employer employer, Mode mode, int64_t id,
+                       char locale_decimal)
     : db_(db),
       prompter_(prompter),
       employer_(std::move(employer)),
@@ -280,9 +280,7 @@ bool CInputData::Visible(D1Field field) const {
   }
 }
 
-ControlState CInputData::State(D1Field field) const {
-  return {Enabled(field), Visible(field)};
-}
+ControlState CInputData::State(D1Field field) const { return {Enabled(field), Visible(field)}; }
 
 const std::vector<std::string>& CInputData::Entries(D1Field field) const {
   auto it = entries_.find(field);
@@ -307,7 +305,8 @@ ControlState CInputData::BoxState(SheetBox box) const {
 void CInputData::SetBox(SheetBox box, bool ticked) {
   if (!BoxState(box).enabled) return;
   boxes_[box] = ticked;
-  if (box == SheetBox::kOnlyZgvrs) Guarded([this] {
+  if (box == SheetBox::kOnlyZgvrs)
+    Guarded([this] {
       page2_.OnOnlyZgvrsChanged();
       return true;
     });
@@ -335,9 +334,7 @@ std::string CInputData::GroupCaption() const {
   return Year() >= 2012 ? "За ЛНЧ/Сл.номер" : "За ЛНЧ";
 }
 
-std::string CInputData::PageTitle(int page) {
-  return "СТРАНИЦА " + std::to_string(page + 1);
-}
+std::string CInputData::PageTitle(int page) { return "СТРАНИЦА " + std::to_string(page + 1); }
 
 std::string CInputData::Caption() const {
   if (page_ == 0) return kInputSheetCaption;
@@ -350,34 +347,51 @@ std::string CInputData::Caption() const {
 std::string CInputData::Label(D1Field field) const {
   const int y = Year();
   switch (field) {
-    case D1Field::kCorrection: return "1.Код корекция";
-    case D1Field::kMonth: return "2.Месец";
-    case D1Field::kYear: return "3.Година";
-    case D1Field::kEik: return "4.Код на задълженото лице";
-    case D1Field::kIdentKind: return "5.";
-    case D1Field::kBirthDay: return "5.1.Дата на раждане:";
-    case D1Field::kSex: return "5.2.ПОЛ";
-    case D1Field::kFamily: return "6.Фамилия";
-    case D1Field::kInitials: return "7.Инициали";
-    case D1Field::kC12: return "12.Вид осигурен";
+    case D1Field::kCorrection:
+      return "1.Код корекция";
+    case D1Field::kMonth:
+      return "2.Месец";
+    case D1Field::kYear:
+      return "3.Година";
+    case D1Field::kEik:
+      return "4.Код на задълженото лице";
+    case D1Field::kIdentKind:
+      return "5.";
+    case D1Field::kBirthDay:
+      return "5.1.Дата на раждане:";
+    case D1Field::kSex:
+      return "5.2.ПОЛ";
+    case D1Field::kFamily:
+      return "6.Фамилия";
+    case D1Field::kInitials:
+      return "7.Инициали";
+    case D1Field::kC12:
+      return "12.Вид осигурен";
     case D1Field::kC121:
       return "12.1.Пореден номер на квалификационна група професии на осигурения";
-    case D1Field::kC122: return "12.2.Код иконом. дейност на осигурения";
-    case D1Field::kC123: return "12.3.Пореден номер на основната иконом. дейност на осигурителя";
+    case D1Field::kC122:
+      return "12.2.Код иконом. дейност на осигурения";
+    case D1Field::kC123:
+      return "12.3.Пореден номер на основната иконом. дейност на осигурителя";
     case D1Field::kC124:
       return "12.4.Осигурителят дължи вноски по ЗГВ на работниците и служителите при "
              "несъстоятелност на работодателя";
-    case D1Field::kC13: return "13.Код продъл- жаване на осигуряването";
-    case D1Field::kC13_1: return "13.Код за сумирано изчисляване на работното време";
+    case D1Field::kC13:
+      return "13.Код продъл- жаване на осигуряването";
+    case D1Field::kC13_1:
+      return "13.Код за сумирано изчисляване на работното време";
     case D1Field::kC14_1:
       return y >= 2012 ? "14.Ден, от който осигуряването е възникнало/ възобновено"
                        : "14.Ден, от който осигуряването е възникнало";
     case D1Field::kC15_1:
       return y >= 2012 ? "15.Последен ден в осигуряване"
                        : "15.Ден, в който осигуряването е прекратено";
-    case D1Field::kCode15_1: return "15.1.Код за прекратяване на осигуряването";
-    case D1Field::kP1: return "16.Дни в осигуряване - общо";
-    case D1Field::kC161: return "16.1.Дни в осигуряване";
+    case D1Field::kCode15_1:
+      return "15.1.Код за прекратяване на осигуряването";
+    case D1Field::kP1:
+      return "16.Дни в осигуряване - общо";
+    case D1Field::kC161:
+      return "16.1.Дни в осигуряване";
     case D1Field::kC162:
       if (y >= 2019) {
         return "16.2.Дни във временна неработоспособност и/или дни с право на обезщетение по "
@@ -392,16 +406,20 @@ std::string CInputData::Label(D1Field field) const {
       if (y >= 2019) return "16.3.Дни за отглеждане на дете";
       if (y >= 2014) return "16.3.Дни за отглеждане на малко дете";
       return "16.3.Дни за отгл.на малко дете и в непл.отпуск за бременност и раждане";
-    case D1Field::kC164: return "16.4.Дни без осигурителни вноски, зачетени за осигурителен стаж";
+    case D1Field::kC164:
+      return "16.4.Дни без осигурителни вноски, зачетени за осигурителен стаж";
     case D1Field::kC165:
       return y >= 2014 ? "16.5.Дни в трудова злополука"
                        : "16.5.Дни в трудова злополука с изключение на дните по т.16А";
     case D1Field::kC166:
       return y >= 2014 ? "16.6.Дни в професионална болест"
                        : "16.6.Дни в професионална болест с изключение на дните по т.16А";
-    case D1Field::kC16A: return "16.А.Дни във временна неработоспособност, платени от работодателя";
-    case D1Field::kC167: return "16.7.Отработени часове - общо";
-    case D1Field::kC168: return "16.8.В т.ч. извънреден труд";
+    case D1Field::kC16A:
+      return "16.А.Дни във временна неработоспособност, платени от работодателя";
+    case D1Field::kC167:
+      return "16.7.Отработени часове - общо";
+    case D1Field::kC168:
+      return "16.8.В т.ч. извънреден труд";
     case D1Field::kC17:
       if (y <= 2004) {
         return "17.Парично обезщетение,върху което се дължат ос. вноски за периодите на "
@@ -424,32 +442,53 @@ std::string CInputData::Label(D1Field field) const {
                          "отпуск за отглеждане на дете";
     case D1Field::kC172:
       return "17.2.Доход, от който е определено паричното обезщетение";
-    case D1Field::kC18: return "18.";
-    case D1Field::kC1801: return "18.1.";
-    case D1Field::kC1802: return "18.2.";
-    case D1Field::kC19: return "19.Сума за социални разходи";
-    case D1Field::kC2001: return "20.";
-    case D1Field::kC21: return "21.Осигурителен доход";
-    case D1Field::kC2201: return "22.";
-    case D1Field::kC2211: return "22.1.";
-    case D1Field::kC2221: return "22.2.";
-    case D1Field::kC2301: return "23.";
-    case D1Field::kC24: return "24.Осигурителен доход за ДЗПО";
-    case D1Field::kC2501: return "25.";
-    case D1Field::kC2601: return "26.";
-    case D1Field::kC27: return "27.Доход, върху който се дължат само здравноос. вноски";
-    case D1Field::kC2801: return "28.";
-    case D1Field::kC29: return "29.Брутно трудово възнаграждение";
-    case D1Field::kC30: return "30.Размер вноска за фонд ГВРС върху сумата в т.29";
-    case D1Field::kC31: return "31.Начислен месечен облагаем доход по чл.24 от ЗДДФЛ";
+    case D1Field::kC18:
+      return "18.";
+    case D1Field::kC1801:
+      return "18.1.";
+    case D1Field::kC1802:
+      return "18.2.";
+    case D1Field::kC19:
+      return "19.Сума за социални разходи";
+    case D1Field::kC2001:
+      return "20.";
+    case D1Field::kC21:
+      return "21.Осигурителен доход";
+    case D1Field::kC2201:
+      return "22.";
+    case D1Field::kC2211:
+      return "22.1.";
+    case D1Field::kC2221:
+      return "22.2.";
+    case D1Field::kC2301:
+      return "23.";
+    case D1Field::kC24:
+      return "24.Осигурителен доход за ДЗПО";
+    case D1Field::kC2501:
+      return "25.";
+    case D1Field::kC2601:
+      return "26.";
+    case D1Field::kC27:
+      return "27.Доход, върху който се дължат само здравноос. вноски";
+    case D1Field::kC2801:
+      return "28.";
+    case D1Field::kC29:
+      return "29.Брутно трудово възнаграждение";
+    case D1Field::kC30:
+      return "30.Размер вноска за фонд ГВРС върху сумата в т.29";
+    case D1Field::kC31:
+      return "31.Начислен месечен облагаем доход по чл.24 от ЗДДФЛ";
     case D1Field::kC31A:
       return y >= 2024 ? "31.А.Начислен месечен данък/данък по чл.41а от ЗДДФЛ"
                        : "31.А.Начислен месечен данък";
-    case D1Field::kC32: return "32.Лични вноски за допълнително доброволно пенсионно осигуряване";
+    case D1Field::kC32:
+      return "32.Лични вноски за допълнително доброволно пенсионно осигуряване";
     case D1Field::kC33:
       return "33.Лични вноски за доброволно здравно осигуряване и премии за живот";
-    case D1Field::kC34: return "34.Нетно възнаграждение";
-    default: return {};
+    case D1Field::kC34:
+      return "34.Нетно възнаграждение";
+    default:
+      return {};
   }
 }
 
@@ -458,7 +497,8 @@ void CInputData::SetText(D1Field field, const std::string& text) {
   Put(field, text);
   switch (field) {
     case D1Field::kYear:
-      if (text != before) Guarded([this] {
+      if (text != before)
+        Guarded([this] {
           page0_.OnYearChanged();
           return true;
         });
@@ -541,12 +581,23 @@ void CInputData::GoTo(int page) {
   page_ = page;
   Guarded([this, page] {
     switch (page) {
-      case 0: page0_.OnSetActive(); break;
-      case 1: page1_.OnSetActive(); break;
-      case 2: page2_.OnSetActive(); break;
-      case 3: page3_.OnSetActive(); break;
-      case 4: page4_.OnSetActive(); break;
-      default: break;
+      case 0:
+        page0_.OnSetActive();
+        break;
+      case 1:
+        page1_.OnSetActive();
+        break;
+      case 2:
+        page2_.OnSetActive();
+        break;
+      case 3:
+        page3_.OnSetActive();
+        break;
+      case 4:
+        page4_.OnSetActive();
+        break;
+      default:
+        break;
     }
     return true;
   });
@@ -645,7 +696,9 @@ D1Declaration CInputData::Declaration() const {
   d.year = Year();
   d.EIK = Text(D1Field::kEik);
   const int kind = IndexOf(Entries(D1Field::kIdentKind), Text(D1Field::kIdentKind));
-  d.ident_kind = kind == 2 ? IdentKind::kBulstat : kind == 1 ? IdentKind::kForeign : IdentKind::kEgn;
+  d.ident_kind = kind == 2   ? IdentKind::kBulstat
+                 : kind == 1 ? IdentKind::kForeign
+                             : IdentKind::kEgn;
   d.EGN = Text(D1Field::kIdentifier);
   if (Visible(D1Field::kBirthDay)) {
     d.birth_day = Number(D1Field::kBirthDay);
@@ -968,8 +1021,9 @@ void CPage0::OnIdentKindChanged() {
   s.box_enabled_[SheetBox::kInvalid] = y <= 2014 && kind == 1;
   s.box_enabled_[SheetBox::kUniversalFund] = y >= 2015 && foreign;
   const std::string& id = s.Text(D1Field::kIdentifier);
-  const IdentKind k = kind == 2 ? IdentKind::kBulstat : foreign ? IdentKind::kForeign
-                                                                 : IdentKind::kEgn;
+  const IdentKind k = kind == 2 ? IdentKind::kBulstat
+                      : foreign ? IdentKind::kForeign
+                                : IdentKind::kEgn;
   if (!id.empty() && s.Enabled(D1Field::kIdentifier) && !IdentifierFitsKind(k, id, nullptr)) {
     s.Put(D1Field::kIdentifier, "");
     s.Put(D1Field::kFamily, "");
@@ -982,8 +1036,9 @@ bool CPage0::OnLeaveIdentifier() {
   const std::string& id = s.Text(D1Field::kIdentifier);
   if (id.empty()) return true;  // rule R1.2 asks for it on "Следващ"
   const int kind = IndexOf(s.Entries(D1Field::kIdentKind), s.Text(D1Field::kIdentKind));
-  const IdentKind k = kind == 2 ? IdentKind::kBulstat : kind == 1 ? IdentKind::kForeign
-                                                                  : IdentKind::kEgn;
+  const IdentKind k = kind == 2   ? IdentKind::kBulstat
+                      : kind == 1 ? IdentKind::kForeign
+                                  : IdentKind::kEgn;
   if (!IdentifierFitsKind(k, id, nullptr)) {
     s.focus_ = D1Field::kIdentifier;
     return false;
@@ -1009,8 +1064,8 @@ void CPage0::LoadPerson() {
   }
   const bool has_egn = IndexOf(s.Entries(D1Field::kIdentKind), s.Text(D1Field::kIdentKind)) <= 0;
   if (y >= 2015) {
-    std::string birth_year = has_egn ? BirthDataFromEgn(egn).year
-                                     : (person ? person->YEAR_B : std::string());
+    std::string birth_year =
+        has_egn ? BirthDataFromEgn(egn).year : (person ? person->YEAR_B : std::string());
     if (birth_year.empty()) birth_year = "1959";
     s.boxes_[SheetBox::kUniversalFund] = ParseNumber(birth_year) > 1959;
   } else if (!has_egn && person) {
@@ -1074,7 +1129,8 @@ bool CPage0::OnWizardNext() {
   std::vector<DuplicateRow> rows;
   for (; !rs.IsEOF(); rs.MoveNext()) {
     const D1Record r = ReadD1Record(rs);
-    rows.push_back({r.ID, r.ERROR_C == "1",
+    rows.push_back({r.ID,
+                    r.ERROR_C == "1",
                     {r.YEAR, r.MONTH, r.EGN, r.C12, ShownCorrectionCode(r.K_KOR),
                      r.SEND == "1" ? "Да" : "", std::to_string(r.ID)}});
   }
@@ -1376,8 +1432,8 @@ void CPage3::OnSetActive() {
     if (!social.empty()) {
       std::vector<RuleCondition> conditions = pattern;
       conditions.push_back(NotEquals(a.column, kPatternZero));
-      open = s.cache().HasMatchingRuleRow(SocialTable(d.born_before_1960), social, d.C12,
-                                          conditions);
+      open =
+          s.cache().HasMatchingRuleRow(SocialTable(d.born_before_1960), social, d.C12, conditions);
     }
     s.Enable(a.field, open);
     if (!open) s.Put(a.field, "");

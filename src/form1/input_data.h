@@ -37,9 +37,9 @@ enum class SheetBox {
   kPreviousMonth,  // "Данни от предх.месец"
   kUniversalFund,  // "Осигуряване за ДЗПО в УПФ или за фонд "Пенсии" в размера за УПФ"
   kInvalid,        // 5.3
-  kOnlyHealth,     // "Само за здравно" ("Без социална част" for kind 90)
-  kOnlyZgvrs,      // "Само за ЗГВРС"
-  kContinue,       // "Продължение"
+  kOnlyHealth,  // "Само за здравно" ("Без социална част" for kind 90)
+  kOnlyZgvrs,   // "Само за ЗГВРС"
+  kContinue,    // "Продължение"
 };
 
 // A row of the duplicate window "Дублирани".

@@ -16,8 +16,7 @@ void PreviousMonth(int& year, int& month) {
   }
 }
 
-CPersonPicker::CPersonPicker(Database& db, const std::string& employer_eik, int year,
-                             int month) {
+CPersonPicker::CPersonPicker(Database& db, const std::string& employer_eik, int year, int month) {
   int prev_year = year, prev_month = month;
   PreviousMonth(prev_year, prev_month);
   // One row per identifier: the person is the first PEOPLE row of the EGN, as everywhere in
@@ -28,11 +27,12 @@ CPersonPicker::CPersonPicker(Database& db, const std::string& employer_eik, int 
       "WHERE T.EIK = ? AND T.YEAR = ? AND T.MONTH = ? ORDER BY T.EGN",
       {employer_eik, std::to_string(prev_year), std::to_string(prev_month)});
   for (; !rs.IsEOF(); rs.MoveNext()) {
-    rows_.push_back({rs.Text("EGN"), rs.Text("FAMILY"), rs.Text("INITIALS"),
-                     rs.Text("TYPE_IDENT"), false});
+    rows_.push_back(
+        {rs.Text("EGN"), rs.Text("FAMILY"), rs.Text("INITIALS"), rs.Text("TYPE_IDENT"), false});
   }
-  Recordset now = db.Query("SELECT DISTINCT EGN FROM TARV1 WHERE EIK = ? AND YEAR = ? AND MONTH = ?",
-                           {employer_eik, std::to_string(year), std::to_string(month)});
+  Recordset now =
+      db.Query("SELECT DISTINCT EGN FROM TARV1 WHERE EIK = ? AND YEAR = ? AND MONTH = ?",
+               {employer_eik, std::to_string(year), std::to_string(month)});
   std::set<std::string> entered;
   for (; !now.IsEOF(); now.MoveNext()) entered.insert(now.Text("EGN"));
   for (Person& p : rows_) p.entered = entered.count(p.EGN) > 0;

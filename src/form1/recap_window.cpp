@@ -34,12 +34,11 @@ bool SameBlock(const RecapGroup& a, const RecapGroup& b) {
 }  // namespace
 
 std::string RecapKindCell(const RecapGroup& group, int fund) {
-  return "бр. дек с вид осигурен " + group.C12 + " - " + std::to_string(group.count) +
-         " бр. – " + Leva(group.funds[static_cast<size_t>(fund)]) + " лв.";
+  return "бр. дек с вид осигурен " + group.C12 + " - " + std::to_string(group.count) + " бр. – " +
+         Leva(group.funds[static_cast<size_t>(fund)]) + " лв.";
 }
 
-CRecap::CRecap(std::vector<RecapGroup> groups, std::string submitter_eik,
-               std::string output_folder)
+CRecap::CRecap(std::vector<RecapGroup> groups, std::string submitter_eik, std::string output_folder)
     : groups_(std::move(groups)),
       submitter_eik_(std::move(submitter_eik)),
       output_folder_(std::move(output_folder)) {
@@ -88,8 +87,7 @@ void CRecap::Build() {
     if (corrections) {
       if (notes_.empty()) notes_ = "Забележка:\r\n";
       notes_ += "  За месец " + std::to_string(head.month) + ", година " +
-                std::to_string(head.year) + " и осигурител " +
-                std::to_string(EikNumber(head.EIK)) +
+                std::to_string(head.year) + " и осигурител " + std::to_string(EikNumber(head.EIK)) +
                 " се подават декларации с код за корекция и/или заличаване.\r\n"
                 "Изчислените задължителни осигурителни вноски и/или вноски за фонд 'ГВРС' са "
                 "определени само въз основа на посочените данни в тези декларации.\r\n";

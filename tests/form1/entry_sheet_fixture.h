@@ -30,8 +30,8 @@ class EntrySheetTest : public ::testing::Test {
   Employer CurrentEmployer() { return LoadCurrentEmployer(db()); }
 
   std::unique_ptr<CInputData> NewSheet(int year, int month) {
-    auto sheet = std::make_unique<CInputData>(db(), prompter_, CurrentEmployer(),
-                                              CInputData::Mode::kNew);
+    auto sheet =
+        std::make_unique<CInputData>(db(), prompter_, CurrentEmployer(), CInputData::Mode::kNew);
     sheet->SetToday(year, month);
     EXPECT_TRUE(sheet->Open());
     return sheet;

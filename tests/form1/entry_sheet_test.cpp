@@ -154,8 +154,10 @@ TEST_F(EntrySheetFlowTest, PreviousMonthIsTheTemplateOfANewRow) {
   const int64_t february = SaveWorkingMonth(2021, 2, "900");
   const D1Record before = *LoadD1Record(db(), february);
   // A deleting declaration of January is no template for February.
-  db().Execute("INSERT INTO TARV1 (EIK, EGN, YEAR, MONTH, K_KOR, C12) "
-               "VALUES (?, ?, '2021', '1', '8', '01')", {kEik, kEgn});
+  db().Execute(
+      "INSERT INTO TARV1 (EIK, EGN, YEAR, MONTH, K_KOR, C12) "
+      "VALUES (?, ?, '2021', '1', '8', '01')",
+      {kEik, kEgn});
   {
     auto sheet = NewSheet(2021, 2);
     sheet->SetText(D1Field::kIdentifier, kEgn);

@@ -35,15 +35,16 @@ TEST_F(DeclarationListTest, PeriodShowsTheEmployersRowsWithTheirPersons) {
   r.DATE_CREATE = "2021/04/01 08:30";
   const int64_t deleting = InsertD1Record(db_, r);
   AddPerson("7501010010", "0", "ПЕТРОВ", "ПИ");
-  db_.Execute("UPDATE PEOPLE SET DAY_B = '01', MONTH_B = '1', YEAR_B = '1975', SEX = '0', "
-              "INVALID = -1, CITY = 'СОФИЯ' WHERE EGN = '7501010010'");
+  db_.Execute(
+      "UPDATE PEOPLE SET DAY_B = '01', MONTH_B = '1', YEAR_B = '1975', SEX = '0', "
+      "INVALID = -1, CITY = 'СОФИЯ' WHERE EGN = '7501010010'");
   // The same identifier kept a second time under another kind is not a second list row.
   AddPerson("7501010010", "1", "ДРУГ", "ДД");
   // A declaration whose person is not in PEOPLE is still listed (and can be deleted).
   const int64_t unknown = AddDeclaration("8001010010", "2021", "3");
-  AddDeclaration("7501010010", "2021", "4");                                  // other month
-  AddDeclaration("7501010010", "2020", "3");                                  // other year
-  AddDeclaration("7501010010", "2021", "3", "0", "01", "999999999");          // other employer
+  AddDeclaration("7501010010", "2021", "4");                          // other month
+  AddDeclaration("7501010010", "2020", "3");                          // other year
+  AddDeclaration("7501010010", "2021", "3", "0", "01", "999999999");  // other employer
 
   CListD1 list(db_, prompter_, kEik);
   ASSERT_TRUE(list.ShowPeriod("2021", "3"));

@@ -137,7 +137,8 @@ TEST(RecapWindowTest, PrintWritesNumberedFilesInTheDatedFolder) {
   EXPECT_EQ(first, folder + "/REP_999999999_D1_00.csv");
   EXPECT_EQ(test::ReadFileBytes(first), Utf8ToCp1251(recap.CsvText()));
   EXPECT_EQ(recap.Print(prompter), folder + "/REP_999999999_D1_01.csv");
-  EXPECT_EQ(prompter.opened, (std::vector<std::string>{first, folder + "/REP_999999999_D1_01.csv"}));
+  EXPECT_EQ(prompter.opened,
+            (std::vector<std::string>{first, folder + "/REP_999999999_D1_01.csv"}));
   EXPECT_TRUE(prompter.messages.empty());
 }
 

@@ -145,9 +145,9 @@ void CInputDataDlg::BuildPages() {
     sheet_.Personal();
     AfterAction();
   });
-  l1->addWidget(Row(D1Field::kIdentKind,
-                    {AddCombo(D1Field::kIdentKind), AddEdit(D1Field::kIdentifier, 10), personal_,
-                     AddBox(SheetBox::kPreviousMonth)}));
+  l1->addWidget(
+      Row(D1Field::kIdentKind, {AddCombo(D1Field::kIdentKind), AddEdit(D1Field::kIdentifier, 10),
+                                personal_, AddBox(SheetBox::kPreviousMonth)}));
   group_ = new QLabel(this);
   l1->addWidget(group_);
   auto* birth_year = AddEdit(D1Field::kBirthYear, 4);
@@ -210,10 +210,9 @@ void CInputDataDlg::BuildPages() {
   l2->addWidget(Row(D1Field::kC123, {AddEdit(D1Field::kC123, 2), pick_activity_}));
   l2->addWidget(Row(D1Field::kC124, {AddCombo(D1Field::kC124)}));
   l2->addWidget(Row(D1Field::kC13, {AddCombo(D1Field::kC13)}));
-  l2->addWidget(Row(D1Field::kC13_1, {new QLabel(QStringLiteral("13.1"), this),
-                                      AddEdit(D1Field::kC13_1, 2),
-                                      new QLabel(QStringLiteral("13.2"), this),
-                                      AddEdit(D1Field::kC13_2, 2)}));
+  l2->addWidget(Row(D1Field::kC13_1,
+                    {new QLabel(QStringLiteral("13.1"), this), AddEdit(D1Field::kC13_1, 2),
+                     new QLabel(QStringLiteral("13.2"), this), AddEdit(D1Field::kC13_2, 2)}));
   auto* starts = Row(D1Field::kC14_1, {});
   auto* ends = Row(D1Field::kC15_1, {});
   for (int k = 1; k <= 5; ++k) {
@@ -245,8 +244,8 @@ void CInputDataDlg::BuildPages() {
         ->insertWidget(static_cast<int>(f) - static_cast<int>(D1Field::kP1) + 1, box);
   }
   l3->addWidget(positions);
-  for (D1Field f : {D1Field::kC161, D1Field::kC162, D1Field::kC163, D1Field::kC164,
-                    D1Field::kC165, D1Field::kC166, D1Field::kC16A}) {
+  for (D1Field f : {D1Field::kC161, D1Field::kC162, D1Field::kC163, D1Field::kC164, D1Field::kC165,
+                    D1Field::kC166, D1Field::kC16A}) {
     l3->addWidget(Row(f, {AddEdit(f, 2)}));
   }
   l3->addWidget(Row(D1Field::kC167, {AddEdit(D1Field::kC167, 3)}));

@@ -87,8 +87,8 @@ CCodePickerDlg::CCodePickerDlg(CKind12Picker& picker, QWidget* parent)
 CCodePickerDlg::CCodePickerDlg(CNkidPicker& picker, QWidget* parent)
     : CCodePickerDlg(picker, CNkidPicker::kHeaders, &picker, parent) {}
 
-CCodePickerDlg::CCodePickerDlg(CodeList& list, const char* const headers[2],
-                               CNkidPicker* search, QWidget* parent)
+CCodePickerDlg::CCodePickerDlg(CodeList& list, const char* const headers[2], CNkidPicker* search,
+                               QWidget* parent)
     : QDialog(parent), picker_(list), nkid_(search) {
   setWindowTitle(QString::fromUtf8(headers[0]));
   model_ = new ScreenRowsModel(
@@ -190,9 +190,8 @@ void CD3KindPickerDlg::ShowSelection() {
   if (picker_.HasSelection()) {
     const int first = static_cast<int>(picker_.SelectedFirst());
     const int last = first + static_cast<int>(picker_.SelectedCount()) - 1;
-    list_->selectionModel()->select(
-        QItemSelection(model_->index(first, 0), model_->index(last, 1)),
-        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list_->selectionModel()->select(QItemSelection(model_->index(first, 0), model_->index(last, 1)),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
     list_->scrollTo(model_->index(first, 0));
   }
   choose_->setEnabled(picker_.HasSelection());

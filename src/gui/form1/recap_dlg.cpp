@@ -28,8 +28,8 @@ CRecapDlg::CRecapDlg(CRecap& recap, Prompter& prompter, QWidget* parent)
 
   notes_ = new QPlainTextEdit(this);
   notes_->setReadOnly(true);
-  notes_->setPlainText(QString::fromStdString(recap_.Notes()).replace(QStringLiteral("\r\n"),
-                                                                      QStringLiteral("\n")));
+  notes_->setPlainText(
+      QString::fromStdString(recap_.Notes()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   notes_->setMaximumHeight(110);
 
   print_ = new QPushButton(QStringLiteral("Печат"), this);

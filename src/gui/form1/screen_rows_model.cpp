@@ -3,7 +3,7 @@
 namespace tarv::gui {
 
 ScreenRowsModel::ScreenRowsModel(std::vector<std::string> headers, RowCountFn rows, TextFn text,
-                               QObject* parent, RoleFn role)
+                                 QObject* parent, RoleFn role)
     : QAbstractTableModel(parent),
       headers_(std::move(headers)),
       rows_(std::move(rows)),

@@ -19,7 +19,7 @@ class ScreenRowsModel : public QAbstractTableModel {
   using RoleFn = std::function<QVariant(size_t row, size_t column, int role)>;
 
   ScreenRowsModel(std::vector<std::string> headers, RowCountFn rows, TextFn text,
-                 QObject* parent = nullptr, RoleFn role = {});
+                  QObject* parent = nullptr, RoleFn role = {});
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;

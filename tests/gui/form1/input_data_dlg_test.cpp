@@ -106,8 +106,7 @@ void InputDataDlgTest::SheetIsDrivenFromPage1ToSaving() {
   Click(dlg, "Следващ");
   QTRY_VERIFY(Edit(dlg, D1Field::kFamily)->hasFocus());
   QCOMPARE(dlg.CurrentPage(), 0);
-  QCOMPARE(fx.prompter.Texts(),
-           std::vector<std::string>{"Полето 'Фамилия' трябва да е попълнено"});
+  QCOMPARE(fx.prompter.Texts(), std::vector<std::string>{"Полето 'Фамилия' трябва да е попълнено"});
 
   Type(dlg, D1Field::kFamily, Utf("ИВАНОВ"));
   Type(dlg, D1Field::kInitials, Utf("ИП"));
