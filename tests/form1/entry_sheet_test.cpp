@@ -459,3 +459,66 @@ TEST_F(EntrySheetTest, UnknownKindOpensThePicker) {
 
 }  // namespace
 }  // namespace tarv
+
+namespace tarv {
+namespace {
+
+TEST_F(EntrySheetTest, OnlyZgvrsPassesPage4BothWays) {
+  db().Execute("UPDATE EMPLOYER SET ZGVRS = 1");
+  db().Execute("INSERT INTO NOT_NULL (ZGVRS) VALUES ('01')");
+  auto sheet = NewSheet(2021, 3);
+  CInputData& s = *sheet;
+  TypePage1(s);
+  NextExpecting(s, 1);
+  EXPECT_EQ(s.Text(D1Field::kC124), "1");
+  TypePage2(s);
+  NextExpecting(s, 2);
+  TypePage3(s);
+  ASSERT_TRUE(s.BoxState(SheetBox::kOnlyZgvrs).enabled);
+  s.SetBox(SheetBox::kOnlyZgvrs, true);
+  EXPECT_EQ(s.Text(D1Field::kP2), "0");
+  EXPECT_EQ(s.Text(D1Field::kC161), "0");
+  EXPECT_FALSE(s.State(D1Field::kP2).enabled);
+  EXPECT_FALSE(s.BoxState(SheetBox::kOnlyHealth).enabled);
+  NextExpecting(s, 4);  // page 4 was passed through with its checks
+  s.Back();
+  EXPECT_EQ(s.Page(), 2);
+  s.SetBox(SheetBox::kOnlyZgvrs, false);
+  EXPECT_TRUE(s.State(D1Field::kP2).enabled);
+  NextExpecting(s, 3);  // without the box page 4 waits for the user
+}
+
+TEST_F(EntrySheetTest, FailedSaveStoresNothingAndKeepsThePage) {
+  auto sheet = NewSheet(2021, 3);
+  CInputData& s = *sheet;
+  TypePage1(s);
+  s.Next();
+  TypePage2(s);
+  s.Next();
+  TypePage3(s);
+  s.Next();
+  s.SetText(D1Field::kC21, "1000");
+  NextExpecting(s, 4);
+  s.SetText(D1Field::kC29, "1000");
+  s.SetText(D1Field::kC30, "0");
+  s.SetText(D1Field::kC31, "800");
+  // The person is written first; the declaration's table then refuses the row.
+  db().Execute("ALTER TABLE TARV1 RENAME TO TARV1_AWAY");
+  s.Finish();
+  ASSERT_EQ(prompter_.messages.size(), 1u);
+  EXPECT_EQ(prompter_.messages[0].caption, "Декларация Обр.1");
+  EXPECT_EQ(prompter_.messages[0].icon, MessageIcon::kError);
+  EXPECT_NE(prompter_.messages[0].text.find("TARV1"), std::string::npos);
+  EXPECT_FALSE(s.Closed());
+  EXPECT_EQ(s.Page(), 4);
+  EXPECT_EQ(s.Text(D1Field::kC29), "1000");
+  EXPECT_FALSE(LoadD1Person(db(), kEgn));  // rolled back with the declaration
+
+  db().Execute("ALTER TABLE TARV1_AWAY RENAME TO TARV1");
+  s.Finish();
+  EXPECT_TRUE(s.Saved());
+  EXPECT_TRUE(LoadD1Person(db(), kEgn));
+}
+
+}  // namespace
+}  // namespace tarv
