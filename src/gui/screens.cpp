@@ -2,7 +2,9 @@
 
 #include "app/main_menu.h"
 #include "gui/form1/check_d1_dlg.h"
+#include "gui/form1/declaration_list_dlg.h"
 #include "gui/form1/export_dlg.h"
+#include "gui/form1/input_data_dlg.h"
 #include "gui/main_frame.h"
 #include "gui/registers/employer_dialogs.h"
 
@@ -13,6 +15,8 @@ namespace tarv::gui {
 ScreenRegistry BuiltScreens() {
   return {
       {cmd::kChooseEmployer, EmployerChooserScreen()},
+      {cmd::kInputD1, ModalScreen<CInputDataDlg>()},
+      {cmd::kListD1, ModalScreen<CListD1Dlg>()},
       {cmd::kExportD1, ModalScreen<CExportDlg>()},
       {cmd::kCheckD1, ModalScreen<CheckD1Dialog>()},
   };

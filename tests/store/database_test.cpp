@@ -160,7 +160,7 @@ TEST_F(DatabaseTest, SaveInsuredPersonDerivesBirthDataFromTheEgn) {
   };
   for (const auto& c : cases) {
     SaveInsuredPerson(db_, {.egn = c.egn, .family = "ИВАНОВ", .initials = "ИИ", .kind = 0,
-                            .declaration_year = 2021});
+                            .declaration_year = 2021, .universal_fund = std::nullopt});
     Recordset rs = db_.Query("SELECT * FROM PEOPLE WHERE EGN = ?", {c.egn});
     ASSERT_FALSE(rs.IsEOF()) << c.egn;
     EXPECT_EQ(rs.Text("DAY_B"), c.day) << c.egn;
@@ -178,7 +178,7 @@ TEST_F(DatabaseTest, SaveInsuredPersonKeepsBirthDataOfForeignersAfter2014) {
       "VALUES ('1000000001', '1', -1, 'OLD', '03', '04', '1970', '1')");
   InsuredPerson p{.egn = "1000000001", .family = "SMITH", .initials = "JS", .kind = 1,
                   .birth_day = 9, .birth_month = 9, .birth_year = 1999, .sex = 0,
-                  .declaration_year = 2015};
+                  .declaration_year = 2015, .universal_fund = std::nullopt};
   SaveInsuredPerson(db_, p);
   EXPECT_EQ(db_.Scalar("SELECT count(*) FROM PEOPLE").AsInt(), 1);
   Recordset rs = db_.Query("SELECT * FROM PEOPLE");

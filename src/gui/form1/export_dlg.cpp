@@ -14,6 +14,7 @@
 
 #include "app/main_menu.h"
 #include "gui/form1/period_dlg.h"
+#include "gui/form1/recap_dlg.h"
 #include "gui/main_frame.h"
 #include "gui/registers/fund_members_dialog.h"
 
@@ -125,12 +126,18 @@ CExportDlg::CExportDlg(CTARV1Doc& doc, Prompter& prompter, QWidget* parent)
   count_->setReadOnly(true);
   count_->setMaximumWidth(90);
 
-  // The recap window "Изчисли" opens is not built yet; CExport::Calculate forms its groups.
-  calculate_->setToolTip(QString::fromUtf8(kPendingStatusText));
   members_->setVisible(screen_.FundMode());
 
   connect(periods_, &QPushButton::clicked, this, &CExportDlg::ChoosePeriods);
   connect(write_, &QPushButton::clicked, this, &CExportDlg::WriteFile);
+  show_recap_ = [this, &doc, &prompter](const std::vector<RecapGroup>& groups) {
+    CRecapDlg::Show(groups, doc, prompter, this);
+  };
+  connect(calculate_, &QPushButton::clicked, this, [this] {
+    if (!screen_.CanCalculate()) return;
+    if (const auto groups = screen_.Calculate()) show_recap_(*groups);
+    UpdateButtons();
+  });
   connect(tick_all_, &QPushButton::clicked, this, [this] {
     screen_.TickAll();
     model_->RowsChanged();
@@ -220,7 +227,7 @@ void CExportDlg::UpdateButtons() {
   tick_all_->setEnabled(screen_.CanTickAll());
   unsent_->setEnabled(screen_.CanTickUnsent());
   untick_all_->setEnabled(screen_.CanUntickAll());
-  calculate_->setEnabled(false);
+  calculate_->setEnabled(screen_.CanCalculate());
   members_->setEnabled(static_cast<bool>(ask_members_));
   members_->setToolTip(ask_members_ ? QString() : QString::fromUtf8(kPendingStatusText));
   count_->setText(QString::number(screen_.TickedCount()));

@@ -65,6 +65,9 @@ class CExportDlg : public QDialog {
   // none when cancelled.
   using PeriodAsker = std::function<std::optional<std::vector<D1Period>>(CPeriodChoice&)>;
   void set_period_asker(PeriodAsker asker) { ask_periods_ = std::move(asker); }
+  // The recap window "Изчисли" opens with the groups; replaceable by tests.
+  using RecapShower = std::function<void(const std::vector<RecapGroup>&)>;
+  void set_recap_shower(RecapShower shower) { show_recap_ = std::move(shower); }
 
   // The member choice "Членове ОК" shows in fund mode (the employer register's "Избор на
   // фирми"): the ticked EIKs in list order, or none when cancelled. While there is none the
@@ -81,6 +84,7 @@ class CExportDlg : public QDialog {
 
   CExport screen_;
   PeriodAsker ask_periods_;
+  RecapShower show_recap_;
   MemberAsker ask_members_;
   QTableView* list_;
   ExportRowsModel* model_;

@@ -59,6 +59,7 @@ class ExportDlgTest : public QObject {
   void FundModeWaitsForTheMemberChoice();
   void PeriodDialogChoosesTickedRows();
   void TheExportCommandOpensTheScreen();
+  void CalculateOpensTheRecapWindow();
 };
 
 void ExportDlgTest::PeriodsFillTheListAndTicksFollowTheSelection() {
@@ -102,8 +103,7 @@ void ExportDlgTest::PeriodsFillTheListAndTicksFollowTheSelection() {
   QCOMPARE(model->index(1, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
   QVERIFY(dlg.button(Utf("Запис"))->isEnabled());
   QVERIFY(dlg.button(Utf("Откажи всички"))->isEnabled());
-  QVERIFY(!dlg.button(Utf("Изчисли"))->isEnabled());
-  QCOMPARE(dlg.button(Utf("Изчисли"))->toolTip(), Utf("Предстои"));
+  QVERIFY(dlg.button(Utf("Изчисли"))->isEnabled());
   // An unselected row alone.
   QVERIFY(model->setData(model->index(0, 0), Qt::Checked, Qt::CheckStateRole));
   QCOMPARE(dlg.CountText(), QStringLiteral("3"));
@@ -216,6 +216,29 @@ void ExportDlgTest::TheExportCommandOpensTheScreen() {
   });
   frame.RunCommand(cmd::kExportD1Button);
   QVERIFY(seen);
+}
+
+void ExportDlgTest::CalculateOpensTheRecapWindow() {
+  Fixture fx;
+  CExportDlg dlg(fx.Doc(test::kEmployer), fx.prompter);
+  dlg.set_period_asker([](CPeriodChoice&) -> std::optional<std::vector<D1Period>> {
+    return std::vector<D1Period>{{"2021", "12"}, {"2026", "1"}};
+  });
+  std::vector<RecapGroup> recap;
+  int shown = 0;
+  dlg.set_recap_shower([&](const std::vector<RecapGroup>& groups) {
+    ++shown;
+    recap = groups;
+  });
+  dlg.button(Utf("За период"))->click();
+  QVERIFY(!dlg.button(Utf("Изчисли"))->isEnabled());
+  dlg.button(Utf("Непратени"))->click();
+  QVERIFY(dlg.button(Utf("Изчисли"))->isEnabled());
+  dlg.button(Utf("Изчисли"))->click();
+  QCOMPARE(shown, 1);
+  int counted = 0;
+  for (const RecapGroup& g : recap) counted += g.count;
+  QCOMPARE(counted, 2);
 }
 
 QTEST_MAIN(ExportDlgTest)

@@ -1,0 +1,108 @@
+// The declaration list of one month with ten thousand declarations: reading it with the
+// persons and sorting it by a column header.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/resources.h"
+#include "form1/d1_record.h"
+#include "form1/declaration_list.h"
+#include "store/schema_loader.h"
+#include "ui/prompter.h"
+
+namespace {
+
+using namespace tarv;
+
+constexpr int kRows = 10000;
+
+class NullPrompter : public Prompter {
+ public:
+  Answer Show(const std::string&, const std::string&, MessageIcon, MessageButtons) override {
+    return Answer::kNo;
+  }
+  std::optional<std::string> OpenFileName(const std::string&, const std::string&,
+                                          const std::string&) override {
+    return std::nullopt;
+  }
+  std::optional<std::string> SaveFileName(const std::string&, const std::string&,
+                                          const std::string&) override {
+    return std::nullopt;
+  }
+  std::unique_ptr<Progress> StartProgress(const std::string&, long long) override {
+    return nullptr;
+  }
+  void OpenForUser(const std::string&) override {}
+};
+
+class Fixture {
+ public:
+  Fixture() {
+    path_ = (std::filesystem::temp_directory_path() /
+             ("tarv-bench-list-" + std::to_string(getpid()) + ".db"))
+                .string();
+    db_.Create(path_);
+    LoadSchema(db_, ResourcePath("schema.sql"));
+    Transaction tx(db_);
+    D1Record r;
+    r.EIK = "121212121";
+    r.YEAR = "2021";
+    r.MONTH = "3";
+    r.K_KOR = "0";
+    r.C12 = "01";
+    r.C16 = "02388";
+    r.C21 = 1234.56;
+    r.C2201 = 14.6;
+    for (int i = 0; i < kRows; ++i) {
+      char egn[16];
+      std::snprintf(egn, sizeof egn, "%010d", (i * 7919) % 100000000);
+      r.EGN = egn;
+      InsertD1Record(db_, r);
+      db_.Execute("INSERT INTO PEOPLE (EGN, TYPE_IDENT, FAMILY, INITIALS) VALUES (?, '0', ?, 'ИП')",
+                  {std::string(egn), "ИВАНОВ" + std::to_string(i % 97)});
+    }
+    tx.Commit();
+  }
+  ~Fixture() {
+    db_.Close();
+    std::filesystem::remove(path_);
+  }
+  Database& db() { return db_; }
+
+ private:
+  std::string path_;
+  Database db_;
+};
+
+Fixture& Shared() {
+  static Fixture fixture;
+  return fixture;
+}
+
+void BM_ShowPeriod(benchmark::State& state) {
+  NullPrompter prompter;
+  for (auto _ : state) {
+    CListD1 list(Shared().db(), prompter, "121212121");
+    list.ShowPeriod("2021", "3");
+    benchmark::DoNotOptimize(list.RowCount());
+  }
+}
+BENCHMARK(BM_ShowPeriod)->Unit(benchmark::kMillisecond);
+
+void BM_SortByFamily(benchmark::State& state) {
+  NullPrompter prompter;
+  CListD1 list(Shared().db(), prompter, "121212121");
+  list.ShowPeriod("2021", "3");
+  for (auto _ : state) {
+    list.SortBy(8);
+    benchmark::DoNotOptimize(list.Text(0, 8));
+  }
+}
+BENCHMARK(BM_SortByFamily)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
