@@ -15,6 +15,7 @@
 
 #include "app/main_menu.h"
 #include "gui/main_frame.h"
+#include "gui/form1/recap_dlg.h"
 
 namespace tarv::gui {
 namespace {
@@ -77,6 +78,10 @@ CheckD1Dialog::CheckD1Dialog(CMainFrame& frame)
 CheckD1Dialog::CheckD1Dialog(CTARV1Doc& doc, Prompter& prompter, QWidget* parent)
     : QDialog(parent), screen_(doc, prompter) {
   setWindowTitle(QString::fromUtf8(CCheckD1Dlg::kCaption));
+  // "Изчисли" opens the recap window with the sums of the accepted records.
+  show_recap_ = [this, &doc, &prompter](const std::vector<RecapGroup>& groups) {
+    CRecapDlg::Show(groups, doc, prompter, this);
+  };
 
   list_ = new QTableView(this);
   model_ = new CheckD1RecordsModel(screen_, this);
