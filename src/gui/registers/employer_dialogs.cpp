@@ -225,9 +225,12 @@ EmployerFormDialog::EmployerFormDialog(CAddEmployer& form, QWidget* parent)
 
   RefreshMembership();
   RefreshActivities();
-  connect(qApp, &QApplication::focusChanged, this, &EmployerFormDialog::OnFocusChanged);
+  focus_connection_ =
+      connect(qApp, &QApplication::focusChanged, this, &EmployerFormDialog::OnFocusChanged);
   resize(960, 560);
 }
+
+EmployerFormDialog::~EmployerFormDialog() { disconnect(focus_connection_); }
 
 QLineEdit* EmployerFormDialog::AddLine(EmployerField field, const char* name) {
   auto* edit = new QLineEdit(Q(form_.Text(field)), this);

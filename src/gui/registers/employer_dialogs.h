@@ -69,6 +69,9 @@ class EmployerFormDialog : public QDialog {
 
  public:
   EmployerFormDialog(CAddEmployer& form, QWidget* parent);
+  // Drops the application-wide focus connection first: destroying the child
+  // widgets moves focus, and the signal must not reach a half-destroyed form.
+  ~EmployerFormDialog() override;
 
   // The input widget of a field (nullptr for kActivities).
   QWidget* FieldWidget(EmployerField field) const;
@@ -101,6 +104,7 @@ class EmployerFormDialog : public QDialog {
   QPushButton* cancel_;
   QPushButton* delete_;
   bool checking_ = false;
+  QMetaObject::Connection focus_connection_;
 };
 
 class ActivityPickerDialog : public QDialog {
