@@ -1,5 +1,5 @@
 // Integrity of the shipped reference data: the database that an installation builds must hold a
-// consistent set of period-versioned tables for every month from January 2019 to December 2025,
+// consistent set of period-versioned tables for every month from January 2019 to December 2026,
 // a working-day calendar that agrees with the public holidays, and a text for every code that the
 // form 1 record checks can set.
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ using std::chrono::year;
 using std::chrono::year_month_day;
 
 constexpr int kFirstYear = 2019;
-constexpr int kLastYear = 2025;
+constexpr int kLastYear = 2026;
 
 // A dated family: the DATEOFCHANGES column and the tables one change date names.
 struct Family {
@@ -270,9 +270,23 @@ TEST_F(ShippedReferenceData, CeilingsAndMinimumsFollowTheLawByPeriod) {
     double min_wage;
   };
   const Case cases[] = {
-      {"201901", 3000, 560}, {"201912", 3000, 560},  {"202001", 3000, 610},  {"202107", 3000, 650},
-      {"202203", 3000, 710}, {"202204", 3400, 710},  {"202312", 3400, 780},  {"202401", 3750, 933},
-      {"202412", 3750, 933}, {"202503", 3750, 1077}, {"202504", 4130, 1077}, {"202512", 4130, 1077},
+      {"201901", 3000, 560},
+      {"201912", 3000, 560},
+      {"202001", 3000, 610},
+      {"202107", 3000, 650},
+      {"202203", 3000, 710},
+      {"202204", 3400, 710},
+      {"202312", 3400, 780},
+      {"202401", 3750, 933},
+      {"202412", 3750, 933},
+      {"202503", 3750, 1077},
+      {"202504", 4130, 1077},
+      {"202512", 4130, 1077},
+      // From 2026 in euro: the 2025 leva table converted at 1.95583 until July, then ЗБДОО 2026.
+      {"202601", 2111.64, 550.66},
+      {"202607", 2111.64, 550.66},
+      {"202608", 2300, 620.20},
+      {"202612", 2300, 620.20},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.period);
@@ -337,8 +351,9 @@ std::set<sys_days> NonWorkingWeekdays(int y) {
     while (is_weekend(next) || rest.count(next)) next += days{1};
     rest.insert(next);
   }
-  if (y == 2025)
-    rest.insert(date(12, 31));  // euro changeover, decision of the Council of Ministers
+  // The euro changeover: rest days declared once by the Council of Ministers.
+  if (y == 2025) rest.insert(date(12, 31));
+  if (y == 2026) rest.insert(date(1, 2));
   std::set<sys_days> out;
   for (const auto& r : rest) {
     if (!is_weekend(r)) out.insert(r);
@@ -347,8 +362,9 @@ std::set<sys_days> NonWorkingWeekdays(int y) {
 }
 
 TEST_F(ShippedReferenceData, KalendarAgreesWithThePublicHolidays) {
-  const std::map<int, int> published_working_days = {
-      {2019, 249}, {2020, 250}, {2021, 249}, {2022, 248}, {2023, 248}, {2024, 251}, {2025, 248}};
+  const std::map<int, int> published_working_days = {{2019, 249}, {2020, 250}, {2021, 249},
+                                                     {2022, 248}, {2023, 248}, {2024, 251},
+                                                     {2025, 248}, {2026, 248}};
   for (int y = kFirstYear; y <= kLastYear; ++y) {
     Recordset rs = db().Query("SELECT * FROM KALENDAR WHERE YEAR = ?", {std::to_string(y)});
     ASSERT_FALSE(rs.IsEOF()) << "no calendar for " << y;
@@ -410,78 +426,86 @@ TEST_F(ShippedReferenceData, ErrorsDescribeEveryRecordCheckCode) {
   }
 }
 
-// What the rules of a typical regular declaration of kind 01 look up in every month of 2024:
-// a full month of 22 working days, group 2 in activity 70, economic activity 6201, income
-// 2000, work-accident rate 0.5, for a person born before 1960 and one born later.
-TEST_F(ShippedReferenceData, TypicalKind01DeclarationFindsItsRulesIn2024) {
-  for (int m = 1; m <= 12; ++m) {
-    const std::string key = PeriodKey(2024, m);
-    SCOPED_TRACE(key);
-    std::map<std::string, std::string> date;
-    for (const char* family :
-         {"C120", "C122", "C123", "SOCIAL", "HEALTH", "C21_MIN_MAX", "ADD_VAL"}) {
-      date[family] = Resolve(family, key);
-      ASSERT_FALSE(date[family].empty()) << family;
-    }
-    EXPECT_EQ(date["C123"], "202401");
-    EXPECT_TRUE(
-        db().Scalar("SELECT 1 FROM " + Table("CELL120_" + date["C120"]) + " WHERE C120 = '01'")
-            .AsInt());
-    EXPECT_TRUE(db().Scalar("SELECT 1 FROM ACTIVE_CELL12 WHERE VALID = '01'").AsInt());
-    EXPECT_TRUE(db().Scalar("SELECT 1 FROM NOT_NULL WHERE C21 = '01'").AsInt());
-    EXPECT_FALSE(db().Scalar("SELECT 1 FROM NOT_NULL WHERE C16_4 = '01'").AsInt());
-    EXPECT_TRUE(
-        db().Scalar("SELECT 1 FROM " + Table("CELL122_" + date["C122"]) + " WHERE NKID = '6201'")
-            .AsInt());
-    EXPECT_TRUE(
-        db().Scalar("SELECT 1 FROM " + Table("CELL123_" + date["C123"]) + " WHERE C123 = '70'")
-            .AsInt());
-    EXPECT_FALSE(db().Scalar("SELECT NAME FROM CELL121 WHERE C121 = '2'").AsText().empty());
+// What the rules of a typical regular declaration of kind 01 look up in every month of 2024 and
+// of 2026 (the first year in euro): a full month, group 2 in activity 70, economic activity
+// 6201, income 2000 leva resp. 1500 euro, work-accident rate 0.5, for a person born before 1960
+// and one born later.
+TEST_F(ShippedReferenceData, TypicalKind01DeclarationFindsItsRules) {
+  struct Year {
+    int year;
+    double income;
+  };
+  for (const Year& y : {Year{2024, 2000}, Year{2026, 1500}})
+    for (int m = 1; m <= 12; ++m) {
+      const std::string key = PeriodKey(y.year, m);
+      SCOPED_TRACE(key);
+      std::map<std::string, std::string> date;
+      for (const char* family :
+           {"C120", "C122", "C123", "SOCIAL", "HEALTH", "C21_MIN_MAX", "ADD_VAL"}) {
+        date[family] = Resolve(family, key);
+        ASSERT_FALSE(date[family].empty()) << family;
+      }
+      EXPECT_EQ(date["C123"], PeriodKey(y.year, 1));
+      EXPECT_TRUE(
+          db().Scalar("SELECT 1 FROM " + Table("CELL120_" + date["C120"]) + " WHERE C120 = '01'")
+              .AsInt());
+      EXPECT_TRUE(db().Scalar("SELECT 1 FROM ACTIVE_CELL12 WHERE VALID = '01'").AsInt());
+      EXPECT_TRUE(db().Scalar("SELECT 1 FROM NOT_NULL WHERE C21 = '01'").AsInt());
+      EXPECT_FALSE(db().Scalar("SELECT 1 FROM NOT_NULL WHERE C16_4 = '01'").AsInt());
+      EXPECT_TRUE(
+          db().Scalar("SELECT 1 FROM " + Table("CELL122_" + date["C122"]) + " WHERE NKID = '6201'")
+              .AsInt());
+      EXPECT_TRUE(
+          db().Scalar("SELECT 1 FROM " + Table("CELL123_" + date["C123"]) + " WHERE C123 = '70'")
+              .AsInt());
+      EXPECT_FALSE(db().Scalar("SELECT NAME FROM CELL121 WHERE C121 = '2'").AsText().empty());
 
-    // Social insurance: a row for the day pattern of a full month with income, whose rate
-    // lists admit the statutory percentages of each cohort.
-    const std::string pattern =
-        " WHERE C12 = '01' AND C16 = '>0' AND C161_16A = '>0' AND C162 = '0' AND C163 = '0' "
-        "AND C164 IN ('0', '>=0') AND C165 IN ('0', '>=0') AND C19 = '0' AND C21 = '>0' "
-        "AND C222 <> '0' AND C34 IN ('>=0', '>0') AND C29 IN ('>=0', '>0')";
-    struct Cohort {
-      const char* suffix;
-      double employer, insured, fund_employer, fund_insured;
-    };
-    for (const Cohort& c :
-         {Cohort{"_1", 13.72, 10.58, 0, 0}, Cohort{"_2", 10.92, 8.38, 2.8, 2.2}}) {
-      Recordset rs =
-          db().Query("SELECT * FROM " + Table("VT01_" + date["SOCIAL"] + c.suffix) + pattern);
-      ASSERT_FALSE(rs.IsEOF()) << c.suffix;
-      EXPECT_TRUE(RateListHas(rs.Text("C2201"), c.employer)) << c.suffix;
-      EXPECT_TRUE(RateListHas(rs.Text("C2202"), c.insured)) << c.suffix;
-      EXPECT_TRUE(RateListHas(rs.Text("C2601"), c.fund_employer)) << c.suffix;
-      EXPECT_TRUE(RateListHas(rs.Text("C2602"), c.fund_insured)) << c.suffix;
-      EXPECT_TRUE(RateListHas(rs.Text("C222"), 0.5)) << c.suffix;
-      EXPECT_TRUE(RateListHas(rs.Text("C30"), 0)) << c.suffix;
-    }
-    Recordset health =
-        db().Query("SELECT * FROM " + Table("VT02_" + date["HEALTH"]) +
-                   " WHERE C12 = '01' AND C19_21 IN ('>0', '>=0') AND C17_171 = '0' AND C27 = '0'");
-    ASSERT_FALSE(health.IsEOF());
-    EXPECT_TRUE(RateListHas(health.Text("C2211"), 4.8));
-    EXPECT_TRUE(RateListHas(health.Text("C2212"), 3.2));
-    EXPECT_TRUE(RateListHas(health.Text("C18"), 0));
+      // Social insurance: a row for the day pattern of a full month with income, whose rate
+      // lists admit the statutory percentages of each cohort.
+      const std::string pattern =
+          " WHERE C12 = '01' AND C16 = '>0' AND C161_16A = '>0' AND C162 = '0' AND C163 = '0' "
+          "AND C164 IN ('0', '>=0') AND C165 IN ('0', '>=0') AND C19 = '0' AND C21 = '>0' "
+          "AND C222 <> '0' AND C34 IN ('>=0', '>0') AND C29 IN ('>=0', '>0')";
+      struct Cohort {
+        const char* suffix;
+        double employer, insured, fund_employer, fund_insured;
+      };
+      for (const Cohort& c :
+           {Cohort{"_1", 13.72, 10.58, 0, 0}, Cohort{"_2", 10.92, 8.38, 2.8, 2.2}}) {
+        Recordset rs =
+            db().Query("SELECT * FROM " + Table("VT01_" + date["SOCIAL"] + c.suffix) + pattern);
+        ASSERT_FALSE(rs.IsEOF()) << c.suffix;
+        EXPECT_TRUE(RateListHas(rs.Text("C2201"), c.employer)) << c.suffix;
+        EXPECT_TRUE(RateListHas(rs.Text("C2202"), c.insured)) << c.suffix;
+        EXPECT_TRUE(RateListHas(rs.Text("C2601"), c.fund_employer)) << c.suffix;
+        EXPECT_TRUE(RateListHas(rs.Text("C2602"), c.fund_insured)) << c.suffix;
+        EXPECT_TRUE(RateListHas(rs.Text("C222"), 0.5)) << c.suffix;
+        EXPECT_TRUE(RateListHas(rs.Text("C30"), 0)) << c.suffix;
+      }
+      Recordset health = db().Query(
+          "SELECT * FROM " + Table("VT02_" + date["HEALTH"]) +
+          " WHERE C12 = '01' AND C19_21 IN ('>0', '>=0') AND C17_171 = '0' AND C27 = '0'");
+      ASSERT_FALSE(health.IsEOF());
+      EXPECT_TRUE(RateListHas(health.Text("C2211"), 4.8));
+      EXPECT_TRUE(RateListHas(health.Text("C2212"), 3.2));
+      EXPECT_TRUE(RateListHas(health.Text("C18"), 0));
 
-    const Variant minimum =
-        db().Scalar("SELECT C21MIN FROM " + Table("VT23_" + date["C21_MIN_MAX"]) +
-                    " WHERE C123 = '70' AND C121 = '2'");
-    ASSERT_FALSE(minimum.IsNull());
-    EXPECT_LE(std::strtod(minimum.AsText().c_str(), nullptr), 2000.0);
-    EXPECT_GE(db().Scalar("SELECT C21 FROM ADD_VAL WHERE PERIOD = ?", {date["ADD_VAL"]}).AsDouble(),
-              2000.0);
-    char column[3];
-    std::snprintf(column, sizeof column, "%02d", m);
-    const std::string month_days =
-        db().Scalar("SELECT " + QuoteIdentifier(column) + " FROM KALENDAR WHERE YEAR = '2024'")
-            .AsText();
-    EXPECT_FALSE(month_days.empty());
-  }
+      const Variant minimum =
+          db().Scalar("SELECT C21MIN FROM " + Table("VT23_" + date["C21_MIN_MAX"]) +
+                      " WHERE C123 = '70' AND C121 = '2'");
+      ASSERT_FALSE(minimum.IsNull());
+      EXPECT_LE(std::strtod(minimum.AsText().c_str(), nullptr), y.income);
+      EXPECT_GE(
+          db().Scalar("SELECT C21 FROM ADD_VAL WHERE PERIOD = ?", {date["ADD_VAL"]}).AsDouble(),
+          y.income);
+      char column[3];
+      std::snprintf(column, sizeof column, "%02d", m);
+      const std::string month_days =
+          db().Scalar("SELECT " + QuoteIdentifier(column) + " FROM KALENDAR WHERE YEAR = ?",
+                      {std::to_string(y.year)})
+              .AsText();
+      EXPECT_FALSE(month_days.empty());
+    }
 }
 
 TEST_F(ShippedReferenceData, CodeListsHaveTheirFormats) {
