@@ -83,6 +83,7 @@ TEST_F(ReaderFile, YearsAfter2025AreReadInThe2021Layout) {
   D1FileFields fields;
   reader.Decode(0, fields);
   EXPECT_EQ(fields.Number(D1FileField::kC21), 2000);
+  EXPECT_TRUE(reader.Records()[0].codes.List().empty());  // the calendar of 2026 is shipped
   // Not yet a year in 2025.
   EXPECT_EQ(Read(File({Line(y2026)}), 2025).Records()[0].codes.List(), (Codes{72, 158}));
 }
