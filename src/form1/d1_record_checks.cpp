@@ -971,6 +971,27 @@ int Kind23Days(const Facts& x) {
   return 0;
 }
 
+// Kinds 28 and 85 declare no days in field 16 of their own; kind 85 accounts for the month's
+// working days in sickness and accident days only. `wrong_sum_code` is the code the variant
+// gives when those days do not add up (104 in the older variants, 188 from the newer one).
+// std::nullopt for every other kind.
+std::optional<int> Kinds28And85Days(const Facts& x, int wrong_sum_code) {
+  if (x.Is("28")) {
+    if (!x.field16_zero) return 100;
+    if (x.AnyDayField()) return 101;
+    return 0;
+  }
+  if (x.Is("85")) {
+    if (!x.field16_zero) return 102;
+    if (x.n161 > 0 || x.n163 > 0 || x.n164 > 0 || x.n167 > 0 || x.n168 > 0 || x.n16a > 0) {
+      return 103;
+    }
+    if (x.n162 + x.n165 + x.n166 != x.wp) return wrong_sum_code;
+    return 0;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int D1RecordChecker::PeriodCheck() {
@@ -1009,19 +1030,7 @@ int D1RecordChecker::Field16CheckOld() {
   if (x.y > 2008 && x.Is("23")) {
     if (const int code = Kind23Days(x)) return code;
   }
-  if (x.Is("28")) {
-    if (!x.field16_zero) return 100;
-    if (x.AnyDayField()) return 101;
-    return 0;
-  }
-  if (x.Is("85")) {
-    if (!x.field16_zero) return 102;
-    if (x.n161 > 0 || x.n163 > 0 || x.n164 > 0 || x.n167 > 0 || x.n168 > 0 || x.n16a > 0) {
-      return 103;
-    }
-    if (x.n162 + x.n165 + x.n166 != x.wp) return 104;
-    return 0;
-  }
+  if (const std::optional<int> code = Kinds28And85Days(x, 104)) return *code;
   if (x.field16_zero) return ZeroField16Allowed(x.AnyDayField()) ? 0 : 29;
   if (x.Is("98")) {
     if (x.y != 2016 && p[1] != 0) return 180;
@@ -1072,19 +1081,7 @@ int D1RecordChecker::Field16CheckNew() {
   if (x.Is("23")) {
     if (const int code = Kind23Days(x)) return code;
   }
-  if (x.Is("28")) {
-    if (!x.field16_zero) return 100;
-    if (x.AnyDayField()) return 101;
-    return 0;
-  }
-  if (x.Is("85")) {
-    if (!x.field16_zero) return 102;
-    if (x.n161 > 0 || x.n163 > 0 || x.n164 > 0 || x.n167 > 0 || x.n168 > 0 || x.n16a > 0) {
-      return 103;
-    }
-    if (x.n162 + x.n165 + x.n166 != x.wp) return 188;
-    return 0;
-  }
+  if (const std::optional<int> code = Kinds28And85Days(x, 188)) return *code;
   if (x.field16_zero) return ZeroField16Allowed(x.AnyDayField()) ? 0 : 29;
   const std::string& eik = fields_.Text(F::kEik);
   if (x.Is("98") && eik != "3076253705") return 181;

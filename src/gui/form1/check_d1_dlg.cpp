@@ -132,13 +132,6 @@ CheckD1Dialog::CheckD1Dialog(CTARV1Doc& doc, Prompter& prompter, QWidget* parent
   UpdateButtons();
 }
 
-QPushButton* CheckD1Dialog::button(const QString& caption) const {
-  for (QPushButton* b : findChildren<QPushButton*>()) {
-    if (b->text() == caption) return b;
-  }
-  return nullptr;
-}
-
 void CheckD1Dialog::set_recap_shower(RecapShower shower) {
   show_recap_ = std::move(shower);
   UpdateButtons();

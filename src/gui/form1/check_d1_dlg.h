@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "form1/check_d1.h"
+#include "gui/ui/find_button.h"
 
 class QPlainTextEdit;
 class QProgressBar;
@@ -57,7 +58,7 @@ class CheckD1Dialog : public QDialog {
   QPlainTextEdit* findings() const { return findings_; }
   QPlainTextEdit* notes() const { return notes_; }
   QProgressBar* progress() const { return progress_; }
-  QPushButton* button(const QString& caption) const;
+  QPushButton* button(const QString& caption) const { return FindButton(this, caption); }
 
   // Reads `path` as "Файл" does once the file is chosen: the batches follow one by one
   // through the event loop.

@@ -82,13 +82,6 @@ CListD1Dlg::CListD1Dlg(CTARV1Doc& doc, Prompter& prompter, QWidget* parent)
   UpdateButtons();
 }
 
-QPushButton* CListD1Dlg::button(const QString& caption) const {
-  for (QPushButton* b : findChildren<QPushButton*>()) {
-    if (b->text() == caption) return b;
-  }
-  return nullptr;
-}
-
 std::optional<size_t> CListD1Dlg::SelectedRow() const {
   const QModelIndexList rows = list_->selectionModel()->selectedRows();
   if (rows.isEmpty()) return std::nullopt;

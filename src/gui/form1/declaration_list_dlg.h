@@ -10,6 +10,7 @@
 #include "app/tarv1_doc.h"
 #include "form1/declaration_list.h"
 #include "form1/period_choice.h"
+#include "gui/ui/find_button.h"
 
 class QPushButton;
 class QTableView;
@@ -28,7 +29,7 @@ class CListD1Dlg : public QDialog {
 
   CListD1& screen() { return screen_; }
   QTableView* list() const { return list_; }
-  QPushButton* button(const QString& caption) const;
+  QPushButton* button(const QString& caption) const { return FindButton(this, caption); }
 
   // The period choice "За период" shows; replaceable by tests.
   using PeriodAsker = std::function<std::optional<D1Period>(CPeriodChoice&)>;

@@ -171,13 +171,6 @@ CExportDlg::CExportDlg(CTARV1Doc& doc, Prompter& prompter, QWidget* parent)
   UpdateButtons();
 }
 
-QPushButton* CExportDlg::button(const QString& caption) const {
-  for (QPushButton* b : findChildren<QPushButton*>()) {
-    if (b->text() == caption) return b;
-  }
-  return nullptr;
-}
-
 QString CExportDlg::CountText() const { return count_->text(); }
 
 std::vector<size_t> CExportDlg::SelectedRows() const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "form1/export_screen.h"
+#include "gui/ui/find_button.h"
 
 class QLineEdit;
 class QPushButton;
@@ -58,7 +59,7 @@ class CExportDlg : public QDialog {
   CExport& screen() { return screen_; }
   QTableView* list() const { return list_; }
   ExportRowsModel* model() const { return model_; }
-  QPushButton* button(const QString& caption) const;
+  QPushButton* button(const QString& caption) const { return FindButton(this, caption); }
   QString CountText() const;
 
   // The period choice "За период" shows; replaceable by tests. Returns the chosen periods or

@@ -374,13 +374,6 @@ QCheckBox* CInputDataDlg::BoxWidget(SheetBox box) const {
   return it == boxes_.end() ? nullptr : it->second;
 }
 
-QPushButton* CInputDataDlg::button(const QString& caption) const {
-  for (QPushButton* b : findChildren<QPushButton*>()) {
-    if (b->text() == caption) return b;
-  }
-  return nullptr;
-}
-
 int CInputDataDlg::CurrentPage() const { return pages_->currentIndex(); }
 
 void CInputDataDlg::Sync() {

@@ -10,6 +10,7 @@
 
 #include "app/tarv1_doc.h"
 #include "form1/input_data.h"
+#include "gui/ui/find_button.h"
 
 class QCheckBox;
 class QComboBox;
@@ -38,7 +39,7 @@ class CInputDataDlg : public QDialog {
   // The control of a field or a box; the button with a caption.
   QWidget* FieldWidget(D1Field field) const;
   QCheckBox* BoxWidget(SheetBox box) const;
-  QPushButton* button(const QString& caption) const;
+  QPushButton* button(const QString& caption) const { return FindButton(this, caption); }
   int CurrentPage() const;
 
   int exec() override;

@@ -31,6 +31,23 @@ std::optional<size_t> SelectedRowOf(QTableView* view) {
   return static_cast<size_t>(rows.front().row());
 }
 
+// Keeps the picker's selection in step with the view's, enables "Избери" only while a row is
+// chosen, and accepts the dialog on a double click or "Избери" when one is.
+template <typename Picker>
+void WireChoice(QDialog* dialog, QTableView* list, QPushButton* choose, Picker& picker) {
+  QObject::connect(list->selectionModel(), &QItemSelectionModel::selectionChanged, dialog,
+                   [list, choose, &picker] {
+                     const std::optional<size_t> row = SelectedRowOf(list);
+                     picker.Select(row.value_or(static_cast<size_t>(-1)));
+                     choose->setEnabled(picker.HasSelection());
+                   });
+  auto accept_chosen = [dialog, &picker] {
+    if (picker.HasSelection()) dialog->accept();
+  };
+  QObject::connect(list, &QTableView::doubleClicked, dialog, accept_chosen);
+  QObject::connect(choose, &QPushButton::clicked, dialog, accept_chosen);
+}
+
 }  // namespace
 
 QTableView* MakePickerView(QWidget* parent, ScreenRowsModel* model) {
@@ -62,17 +79,7 @@ CPersonPickerDlg::CPersonPickerDlg(CPersonPicker& picker, QWidget* parent)
     model_->Reset();
     if (picker_.HasSelection()) list_->selectRow(static_cast<int>(picker_.Selected()));
   });
-  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-    const std::optional<size_t> row = SelectedRowOf(list_);
-    picker_.Select(row.value_or(static_cast<size_t>(-1)));
-    choose_->setEnabled(picker_.HasSelection());
-  });
-  connect(list_, &QTableView::doubleClicked, this, [this] {
-    if (picker_.HasSelection()) accept();
-  });
-  connect(choose_, &QPushButton::clicked, this, [this] {
-    if (picker_.HasSelection()) accept();
-  });
+  WireChoice(this, list_, choose_, picker_);
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(list_, 1);
@@ -101,17 +108,7 @@ CCodePickerDlg::CCodePickerDlg(CodeList& list, const char* const headers[2], CNk
   list_ = MakePickerView(this, model_);
   auto* buttons = ChooseCancel(this, &choose_);
   choose_->setEnabled(false);
-  connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-    const std::optional<size_t> row = SelectedRowOf(list_);
-    picker_.Select(row.value_or(static_cast<size_t>(-1)));
-    choose_->setEnabled(picker_.HasSelection());
-  });
-  connect(list_, &QTableView::doubleClicked, this, [this] {
-    if (picker_.HasSelection()) accept();
-  });
-  connect(choose_, &QPushButton::clicked, this, [this] {
-    if (picker_.HasSelection()) accept();
-  });
+  WireChoice(this, list_, choose_, picker_);
 
   auto* layout = new QVBoxLayout(this);
   if (nkid_) {
