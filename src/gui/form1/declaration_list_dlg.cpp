@@ -13,6 +13,7 @@
 #include "gui/form1/period_dlg.h"
 #include "gui/form1/screen_rows_model.h"
 #include "gui/main_frame.h"
+#include "gui/ui/list_header_sort.h"
 
 namespace tarv::gui {
 
@@ -48,16 +49,14 @@ CListD1Dlg::CListD1Dlg(CTARV1Doc& doc, Prompter& prompter, QWidget* parent)
   list_->setModel(model_);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->setSortingEnabled(false);
   list_->verticalHeader()->hide();
-  list_->horizontalHeader()->setSectionsClickable(true);
-  list_->horizontalHeader()->setHighlightSections(false);
-  connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-    screen_.SortBy(column);
-    list_->clearSelection();
-    model_->Reset();
-    UpdateButtons();
-  });
+  WireHeaderSort(
+      list_, [this](int column) { screen_.SortBy(column); },
+      [this] {
+        list_->clearSelection();
+        model_->Reset();
+        UpdateButtons();
+      });
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &CListD1Dlg::UpdateButtons);
   connect(list_, &QTableView::doubleClicked, this, &CListD1Dlg::EditSelected);

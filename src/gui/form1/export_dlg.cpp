@@ -17,6 +17,7 @@
 #include "gui/form1/recap_dlg.h"
 #include "gui/main_frame.h"
 #include "gui/registers/fund_members_dialog.h"
+#include "gui/ui/list_header_sort.h"
 
 namespace tarv::gui {
 
@@ -93,8 +94,7 @@ CExportDlg::CExportDlg(CTARV1Doc& doc, Prompter& prompter, QWidget* parent)
   };
   // "Членове ОК" opens the employer register's member choice "Избор на фирми".
   ask_members_ = [this, &doc, &prompter]() -> std::optional<std::vector<std::string>> {
-    return ChooseFundMembers(this, doc.db(), prompter, doc.CurrentEmployer().OK,
-                             screen_.Members());
+    return ChooseFundMembers(this, doc.db(), prompter, doc.CurrentEmployer().OK, screen_.Members());
   };
 
   list_ = new QTableView(this);
@@ -103,15 +103,13 @@ CExportDlg::CExportDlg(CTARV1Doc& doc, Prompter& prompter, QWidget* parent)
   list_->setModel(model_);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  list_->setSortingEnabled(false);
   list_->verticalHeader()->hide();
-  list_->horizontalHeader()->setSectionsClickable(true);
-  list_->horizontalHeader()->setHighlightSections(false);
-  connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-    screen_.SortBy(column);
-    list_->clearSelection();
-    model_->RowsChanged();
-  });
+  WireHeaderSort(
+      list_, [this](int column) { screen_.SortBy(column); },
+      [this] {
+        list_->clearSelection();
+        model_->RowsChanged();
+      });
   connect(model_, &ExportRowsModel::ticksChanged, this, &CExportDlg::UpdateButtons);
 
   periods_ = new QPushButton(QStringLiteral("За период"), this);

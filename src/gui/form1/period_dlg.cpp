@@ -6,6 +6,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "gui/ui/list_header_sort.h"
+
 namespace tarv::gui {
 
 CPeriodDlg::CPeriodDlg(CPeriodChoice& choice, QWidget* parent) : QDialog(parent), choice_(choice) {
@@ -14,17 +16,13 @@ CPeriodDlg::CPeriodDlg(CPeriodChoice& choice, QWidget* parent) : QDialog(parent)
   list_->setRootIsDecorated(false);
   list_->setHeaderLabels({QString::fromUtf8(CPeriodChoice::kHeaders[0]),
                           QString::fromUtf8(CPeriodChoice::kHeaders[1])});
-  list_->setSortingEnabled(false);
-  list_->header()->setSectionsClickable(true);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   choose_ = new QPushButton(QStringLiteral("Избери"), this);
   choose_->setDefault(true);
   auto* cancel = new QPushButton(QStringLiteral("Отказ"), this);
 
-  connect(list_->header(), &QHeaderView::sectionClicked, this, [this](int column) {
-    choice_.SortBy(column);
-    Fill();
-  });
+  WireHeaderSort(
+      list_, [this](int column) { choice_.SortBy(column); }, [this] { Fill(); });
   connect(list_, &QTreeWidget::itemSelectionChanged, this, &CPeriodDlg::SyncFromList);
   connect(list_, &QTreeWidget::itemChanged, this, &CPeriodDlg::SyncFromList);
   connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] {

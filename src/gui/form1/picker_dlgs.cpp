@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "gui/form1/screen_rows_model.h"
+#include "gui/ui/list_header_sort.h"
 
 namespace tarv::gui {
 namespace {
@@ -74,11 +75,12 @@ CPersonPickerDlg::CPersonPickerDlg(CPersonPicker& picker, QWidget* parent)
   auto* buttons = ChooseCancel(this, &choose_);
   choose_->setEnabled(false);
 
-  connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-    picker_.SortBy(column);
-    model_->Reset();
-    if (picker_.HasSelection()) list_->selectRow(static_cast<int>(picker_.Selected()));
-  });
+  WireHeaderSort(
+      list_, [this](int column) { picker_.SortBy(column); },
+      [this] {
+        model_->Reset();
+        if (picker_.HasSelection()) list_->selectRow(static_cast<int>(picker_.Selected()));
+      });
   WireChoice(this, list_, choose_, picker_);
 
   auto* layout = new QVBoxLayout(this);

@@ -19,13 +19,11 @@
 
 #include "gui/main_frame.h"
 #include "gui/registers/text_table_model.h"
+#include "gui/ui/list_header_sort.h"
+#include "gui/ui/qt_text.h"
 
 namespace tarv::gui {
 namespace {
-
-QString Q(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 std::optional<size_t> ToRow(int row) {
   if (row < 0) return std::nullopt;
@@ -74,10 +72,8 @@ EmployerChooserDialog::EmployerChooserDialog(CEmployer& chooser, QWidget* parent
   model_ = new TextTableModel(CEmployer::Headers(), this);
   list_ = MakeListView(model_, this);
   list_->setObjectName(QStringLiteral("employers"));
-  connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-    chooser_.ClickHeader(column);
-    Refresh();
-  });
+  WireHeaderSort(
+      list_, [this](int column) { chooser_.ClickHeader(column); }, [this] { Refresh(); });
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (!refreshing_) chooser_.Select(ToRow(CurrentRow(list_)));
   });
@@ -356,10 +352,8 @@ ActivityPickerDialog::ActivityPickerDialog(CAddPNID& picker, QWidget* parent)
   model_ = new TextTableModel(CAddPNID::Headers(), this);
   list_ = MakeListView(model_, this);
   list_->setObjectName(QStringLiteral("activities"));
-  connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
-    picker_.ClickHeader(column);
-    Refresh();
-  });
+  WireHeaderSort(
+      list_, [this](int column) { picker_.ClickHeader(column); }, [this] { Refresh(); });
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
     if (!refreshing_) picker_.Select(ToRow(CurrentRow(list_)));
   });

@@ -1,11 +1,32 @@
 #include "gui/ui/list_header_sort.h"
 
 #include <QHeaderView>
+#include <QTableView>
 #include <QTreeWidget>
 #include <string>
 #include <vector>
 
 namespace tarv::gui {
+
+void WireHeaderSort(QAbstractItemView* list, std::function<void(int)> sort_by,
+                    std::function<void()> show) {
+  QHeaderView* header = nullptr;
+  if (auto* table = qobject_cast<QTableView*>(list)) {
+    table->setSortingEnabled(false);
+    header = table->horizontalHeader();
+  } else if (auto* tree = qobject_cast<QTreeView*>(list)) {
+    tree->setSortingEnabled(false);
+    header = tree->header();
+  }
+  if (!header) return;
+  header->setSectionsClickable(true);
+  header->setHighlightSections(false);
+  QObject::connect(header, &QHeaderView::sectionClicked, list,
+                   [sort_by = std::move(sort_by), show = std::move(show)](int column) {
+                     sort_by(column);
+                     show();
+                   });
+}
 
 ListHeaderSort::ListHeaderSort(QTreeWidget* list, ListSort rule)
     : QObject(list), list_(list), rule_(std::move(rule)) {
