@@ -1,5 +1,6 @@
 #include "cli/check_d1_command.h"
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "cli/session.h"
@@ -9,37 +10,14 @@
 namespace tarv {
 namespace {
 
-// A JSON string literal of UTF-8 text.
-std::string Json(std::string_view text) {
-  std::string out = "\"";
-  for (char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
+using Json = nlohmann::ordered_json;
+
+// An amount as a JSON number with the value the reports show (rounded to the stotinka).
+Json Amount(double value) { return Json(ParseCDouble(FormatAmount(value))); }
+
+// One JSON object a line; a text that is not valid UTF-8 never ends the output.
+std::string JsonLine(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 // The report's CR LF line ends as the terminal's.
@@ -52,36 +30,35 @@ std::string TerminalLines(std::string text) {
   return out;
 }
 
-std::string JsonCodes(const CCheckD1Dlg& screen, const CheckedRecord& record) {
-  std::string out = "[";
+Json JsonCodes(const CCheckD1Dlg& screen, const CheckedRecord& record) {
+  Json out = Json::array();
   for (int code : record.codes.List()) {
-    if (out.size() > 1) out += ",";
-    out += "{\"code\":" + std::to_string(code) + ",\"text\":" + Json(screen.CodeText(code)) + "}";
+    out.push_back({{"code", code}, {"text", screen.CodeText(code)}});
   }
-  return out + "]";
+  return out;
 }
 
-std::string JsonStatistics(const D1FileReader& reader) {
-  std::string out = "[";
+Json JsonStatistics(const D1FileReader& reader) {
+  Json out = Json::array();
   for (int year = reader.FirstStatsYear(); year <= reader.LastStatsYear(); ++year) {
     for (int month = 1; month <= 12; ++month) {
       const D1MonthStats* s = reader.Stats(year, month);
       if (!s) continue;
-      if (out.size() > 1) out += ",";
-      out += "{\"year\":" + std::to_string(year) + ",\"month\":" + std::to_string(month) +
-             ",\"accepted\":" + std::to_string(s->accepted) +
-             ",\"rejected\":" + std::to_string(s->rejected) +
-             ",\"accepted_sum\":" + FormatAmount(s->accepted_sum) +
-             ",\"rejected_sum\":" + FormatAmount(s->rejected_sum) +
-             ",\"accepted_corrections\":" + std::to_string(s->accepted_corrections) +
-             ",\"rejected_corrections\":" + std::to_string(s->rejected_corrections) +
-             ",\"accepted_corrections_sum\":" + FormatAmount(s->accepted_corrections_sum) +
-             ",\"rejected_corrections_sum\":" + FormatAmount(s->rejected_corrections_sum) +
-             ",\"accepted_deleting\":" + std::to_string(s->accepted_deleting) +
-             ",\"rejected_deleting\":" + std::to_string(s->rejected_deleting) + "}";
+      out.push_back({{"year", year},
+                     {"month", month},
+                     {"accepted", s->accepted},
+                     {"rejected", s->rejected},
+                     {"accepted_sum", Amount(s->accepted_sum)},
+                     {"rejected_sum", Amount(s->rejected_sum)},
+                     {"accepted_corrections", s->accepted_corrections},
+                     {"rejected_corrections", s->rejected_corrections},
+                     {"accepted_corrections_sum", Amount(s->accepted_corrections_sum)},
+                     {"rejected_corrections_sum", Amount(s->rejected_corrections_sum)},
+                     {"accepted_deleting", s->accepted_deleting},
+                     {"rejected_deleting", s->rejected_deleting}});
     }
   }
-  return out + "]";
+  return out;
 }
 
 }  // namespace
@@ -125,17 +102,19 @@ int CheckD1Command::Run(CliStreams& io) {
     const CheckedRecord& record = records[i];
     const bool rejected = RecordHasErrors(record);
     if (json_) {
-      out += "{\"record\":" + std::to_string(i + 1) +
-             ",\"accepted\":" + (rejected ? "false" : "true") +
-             ",\"year\":" + Json(screen.CellText(i, 2)) +
-             ",\"month\":" + Json(screen.CellText(i, 3)) +
-             ",\"eik\":" + Json(screen.CellText(i, 4)) + ",\"egn\":" + Json(screen.CellText(i, 5)) +
-             ",\"kind\":" + Json(screen.CellText(i, 15)) +
-             ",\"correction\":" + Json(screen.CellText(i, 1)) +
-             ",\"codes\":" + JsonCodes(screen, record) + "}\n";
+      const CheckD1RecordKey key = screen.RecordKey(i);
+      out += JsonLine({{"record", i + 1},
+                       {"accepted", !rejected},
+                       {"year", key.year},
+                       {"month", key.month},
+                       {"eik", key.eik},
+                       {"egn", key.egn},
+                       {"kind", key.kind},
+                       {"correction", key.correction},
+                       {"codes", JsonCodes(screen, record)}});
     } else if (rejected) {
       out += "Запис №" + std::to_string(i + 1) + " е отхвърлен";
-      const std::string egn = screen.CellText(i, 5);
+      const std::string egn = screen.RecordKey(i).egn;
       if (!egn.empty()) out += " (ЕГН " + egn + ")";
       out += ":\n";
       for (int code : record.codes.List()) {
@@ -145,13 +124,13 @@ int CheckD1Command::Run(CliStreams& io) {
     if (out.size() >= 1 << 16) flush();
   }
   if (json_) {
-    out += "{\"statistics\":" + JsonStatistics(reader) +
-           ",\"records\":" + std::to_string(records.size()) +
-           ",\"rejected\":" + std::to_string(reader.RejectedCount()) +
-           ",\"invalid_format\":" + (reader.InvalidFormat() ? "true" : "false") +
-           ",\"fund_mode\":" + (reader.FundMode() ? "true" : "false") +
-           ",\"report\":" + Json(screen.ReportWritten() ? screen.ReportPath() : "") +
-           ",\"error_report\":" + Json(errors_written ? screen.ErrorReportPath() : "") + "}\n";
+    out += JsonLine({{"statistics", JsonStatistics(reader)},
+                     {"records", records.size()},
+                     {"rejected", reader.RejectedCount()},
+                     {"invalid_format", reader.InvalidFormat()},
+                     {"fund_mode", reader.FundMode()},
+                     {"report", screen.ReportWritten() ? screen.ReportPath() : ""},
+                     {"error_report", errors_written ? screen.ErrorReportPath() : ""}});
   } else {
     out += TerminalLines(D1ReportText(reader));
     if (!reader.InvalidFormat()) out += "\n";

@@ -4,7 +4,6 @@
 
 #include "cli/session.h"
 #include "form1/export_screen.h"
-#include "text/format.h"
 
 namespace tarv {
 namespace {
@@ -48,43 +47,22 @@ int ExportCommand::RunD1(CliStreams& io) {
     return 1;
   };
 
-  std::vector<Employer> named;
+  ExportEmployers named;
   try {
-    for (const std::string& eik : employers_) {
-      Recordset rs = db.Query("SELECT * FROM EMPLOYER WHERE EIK = ?", {eik});
-      if (rs.IsEOF()) return refuse("Няма осигурител с ЕИК " + eik);
-      named.push_back(ReadEmployer(rs));
-    }
+    named = ResolveExportEmployers(db, employers_);
   } catch (const DbError& e) {
     return refuse(e.ShownText());
   }
-  const Employer& first = named.front();
-  if (first.IsFundMember()) {
-    for (const Employer& e : named) {
-      if (e.OK != first.OK) {
-        return refuse("Осигурителят " + e.EIK + " не е член на осигурителна каса " + first.OK);
-      }
-    }
-  } else if (named.size() > 1) {
-    return refuse("Няколко осигурители се посочват само за членове на една осигурителна каса");
-  }
+  if (!named.refusal.empty()) return refuse(named.refusal);
 
-  CExport screen(db, first, session.doc().OutputFolder(), prompter);
+  CExport screen(db, named.employers.front(), session.doc().OutputFolder(), prompter);
   if (screen.FundMode()) screen.SetMembers(employers_);
 
-  // Each month as stored: "YYYYMM" matches the stored texts with the same numbers, however
-  // the month was written ("1" or "01").
-  const std::vector<D1Period> offered = screen.OfferedPeriods();
-  std::vector<D1Period> chosen;
+  std::vector<std::pair<int, int>> year_months;
   for (const std::string& p : periods_) {
-    const int year = std::stoi(p.substr(0, 4)), month = std::stoi(p.substr(4));
-    for (const D1Period& o : offered) {
-      if (ParseCDouble(o.YEAR) == year && ParseCDouble(o.MONTH) == month &&
-          std::find(chosen.begin(), chosen.end(), o) == chosen.end()) {
-        chosen.push_back(o);
-      }
-    }
+    year_months.emplace_back(std::stoi(p.substr(0, 4)), std::stoi(p.substr(4)));
   }
+  const std::vector<D1Period> chosen = screen.OfferedPeriodsOf(year_months);
   if (!screen.LoadPeriods(chosen)) return 1;
   if (unsent_) {
     screen.TickUnsent();

@@ -18,7 +18,7 @@ namespace {
 
 using F = D1FileField;
 
-constexpr char kEndOfFile = '\x1A';
+constexpr char kReportEndByte = '\x1A';
 
 // The value as printf's "%g" writes it, in the C locale whatever the user's locale is.
 std::string FormatG(double value) {
@@ -470,7 +470,7 @@ void CCheckD1Dlg::Finish() {
 bool CCheckD1Dlg::WriteReport(const std::string& path, const std::string& utf8_text) {
   StagedFile file(path);
   std::string bytes = Utf8ToCp1251(utf8_text);
-  bytes += kEndOfFile;
+  bytes += kReportEndByte;
   return file.ok() && file.Write(bytes) && file.Commit();
 }
 
@@ -485,6 +485,12 @@ std::string CCheckD1Dlg::CellText(size_t row, int column) const {
     decoded_row_ = row;
   }
   return CheckD1CellText(decoded_, reader_->Records()[row], row + 1, column);
+}
+
+CheckD1RecordKey CCheckD1Dlg::RecordKey(size_t row) const {
+  return {CellText(row, kCheckD1CorrectionColumn), CellText(row, kCheckD1YearColumn),
+          CellText(row, kCheckD1MonthColumn),      CellText(row, kCheckD1EikColumn),
+          CellText(row, kCheckD1EgnColumn),        CellText(row, kCheckD1KindColumn)};
 }
 
 std::string CCheckD1Dlg::CodeText(int code) const {

@@ -30,6 +30,18 @@ inline constexpr int kCheckD1ColumnCount = 62;
 extern const char* const kCheckD1Headers[kCheckD1ColumnCount];
 // The column "ГРЕШЕН".
 inline constexpr int kCheckD1RejectedColumn = 59;
+// The columns that name a record: "КОР.", "ГОДИНА", "МЕСЕЦ", "БУЛСТАТ", "ЕГН", "ВИД ОСИГ.".
+inline constexpr int kCheckD1CorrectionColumn = 1;
+inline constexpr int kCheckD1YearColumn = 2;
+inline constexpr int kCheckD1MonthColumn = 3;
+inline constexpr int kCheckD1EikColumn = 4;
+inline constexpr int kCheckD1EgnColumn = 5;
+inline constexpr int kCheckD1KindColumn = 15;
+
+// What names a listed record, as the list shows it (UTF-8).
+struct CheckD1RecordKey {
+  std::string correction, year, month, eik, egn, kind;
+};
 
 // The text of column `column` for the record at `position` (from 1) with these stored fields:
 // a field is shown when its rule passed, amounts with "%g", a deleting declaration's "8" as
@@ -93,6 +105,8 @@ class CCheckD1Dlg {
   bool Rejected(size_t row) const;
   // The text of a cell of the list (UTF-8).
   std::string CellText(size_t row, int column) const;
+  // The named columns of a record's row.
+  CheckD1RecordKey RecordKey(size_t row) const;
   // The findings of a record: the description of 158 when set, then those of its other codes
   // up to `last_code` in ascending order, each followed by CR LF. UTF-8.
   std::string Findings(size_t row, int last_code = 205) const;

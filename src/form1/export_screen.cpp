@@ -5,9 +5,38 @@
 #include <filesystem>
 
 #include "platform/settings.h"
+#include "registers/employer_store.h"
 #include "text/format.h"
 
 namespace tarv {
+
+ExportEmployers ResolveExportEmployers(Database& db, const std::vector<std::string>& eiks) {
+  ExportEmployers out;
+  for (const std::string& eik : eiks) {
+    std::optional<Employer> employer = FindEmployer(db, eik);
+    if (!employer) {
+      out.refusal = "Няма осигурител с ЕИК " + eik;
+      return out;
+    }
+    out.employers.push_back(std::move(*employer));
+  }
+  if (out.employers.empty()) {
+    out.refusal = "Не е посочен осигурител";
+    return out;
+  }
+  const Employer& first = out.employers.front();
+  if (first.IsFundMember()) {
+    for (const Employer& e : out.employers) {
+      if (e.OK != first.OK) {
+        out.refusal = "Осигурителят " + e.EIK + " не е член на осигурителна каса " + first.OK;
+        return out;
+      }
+    }
+  } else if (out.employers.size() > 1) {
+    out.refusal = "Няколко осигурители се посочват само за членове на една осигурителна каса";
+  }
+  return out;
+}
 
 CExport::CExport(Database& db, Employer current, std::string output_folder, Prompter& prompter)
     : db_(db),
@@ -40,6 +69,21 @@ std::vector<D1Period> CExport::OfferedPeriods() {
     ShowDbError(e);
     return {};
   }
+}
+
+std::vector<D1Period> CExport::OfferedPeriodsOf(
+    const std::vector<std::pair<int, int>>& year_months) {
+  const std::vector<D1Period> offered = OfferedPeriods();
+  std::vector<D1Period> chosen;
+  for (const auto& [year, month] : year_months) {
+    for (const D1Period& o : offered) {
+      if (ParseCDouble(o.YEAR) == year && ParseCDouble(o.MONTH) == month &&
+          std::find(chosen.begin(), chosen.end(), o) == chosen.end()) {
+        chosen.push_back(o);
+      }
+    }
+  }
+  return chosen;
 }
 
 bool CExport::LoadPeriods(const std::vector<D1Period>& periods) {

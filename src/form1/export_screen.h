@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/tarv1_doc.h"
@@ -16,6 +17,16 @@
 #include "ui/prompter.h"
 
 namespace tarv {
+
+// The employers named by EIK for an export without the window. The first one decides the mode:
+// a member of an insurance fund exports for its fund, and every other one named must be a member
+// of the same fund; an employer outside a fund is named alone. `refusal` says why the choice
+// cannot be exported (then `employers` is incomplete). A database failure throws DbError.
+struct ExportEmployers {
+  std::vector<Employer> employers;
+  std::string refusal;
+};
+ExportEmployers ResolveExportEmployers(Database& db, const std::vector<std::string>& eiks);
 
 class CExport {
  public:
@@ -46,6 +57,9 @@ class CExport {
   // The periods the period choice offers (of every employer listed). A database failure is
   // shown and gives an empty list.
   std::vector<D1Period> OfferedPeriods();
+  // The offered periods of these (year, month) numbers, each once, in the order asked: a stored
+  // month matches by its number however it was written ("1" or "01").
+  std::vector<D1Period> OfferedPeriodsOf(const std::vector<std::pair<int, int>>& year_months);
   // Fills the list anew with the rows of the chosen periods, period by period in the order
   // given. False (list emptied, message shown) when the database fails.
   bool LoadPeriods(const std::vector<D1Period>& periods);
