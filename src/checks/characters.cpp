@@ -11,7 +11,7 @@ constexpr int kNumeroSign = 0xB9;  // № in Windows-1251
 
 bool IsCapitalCyrillic(int b) { return b >= 0xC0 && b <= 0xDF; }
 bool IsCapitalLatin(int b) { return b >= 'A' && b <= 'Z'; }
-bool IsDigit(int b) { return b >= '0' && b <= '9'; }
+bool IsDigitByte(int b) { return b >= '0' && b <= '9'; }
 
 // b is the Windows-1251 byte of one character, or -1 for a character without one.
 bool Allowed(int b, CharacterRule rule) {
@@ -27,12 +27,12 @@ bool Allowed(int b, CharacterRule rule) {
     case CharacterRule::kFamilyName:
       return b == '-';
     case CharacterRule::kEmployerName:
-      return IsDigit(b) || b == ' ' || b == '-' || b == '.';
+      return IsDigitByte(b) || b == ' ' || b == '-' || b == '.';
     case CharacterRule::kSettlement:
       return b == ' ' || b == '-' || b == '.';
     case CharacterRule::kAddress:
-      return IsDigit(b) || b == ' ' || b == '-' || b == '.' || b == '/' || b == '\'' || b == '`' ||
-             b == ';' || b == kNumeroSign || b == 'I' || b == 'V' || b == 'X';
+      return IsDigitByte(b) || b == ' ' || b == '-' || b == '.' || b == '/' || b == '\'' ||
+             b == '`' || b == ';' || b == kNumeroSign || b == 'I' || b == 'V' || b == 'X';
   }
   return false;
 }

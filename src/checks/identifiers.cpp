@@ -8,15 +8,15 @@
 namespace tarv {
 namespace {
 
-bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+bool IsDigitChar(char32_t c) { return c >= U'0' && c <= U'9'; }
 
-bool IsWhiteSpace(char32_t c) {
+bool IsWhiteSpaceChar(char32_t c) {
   return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'\v' || c == U'\f';
 }
 
 std::u32string_view TrimWhiteSpace(std::u32string_view s) {
-  while (!s.empty() && IsWhiteSpace(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsWhiteSpace(s.back())) s.remove_suffix(1);
+  while (!s.empty() && IsWhiteSpaceChar(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsWhiteSpaceChar(s.back())) s.remove_suffix(1);
   return s;
 }
 
@@ -89,7 +89,7 @@ EgnVerdict JudgeEGN(std::string_view egn, bool accept_service_number) {
   }
   std::array<int, 10> d{};
   for (size_t i = 0; i < 10; ++i) {
-    if (!IsDigit(chars[i])) {
+    if (!IsDigitChar(chars[i])) {
       v.message = kEgnNotDigitsMessage;
       return v;
     }
@@ -141,7 +141,7 @@ EikVerdict JudgeEIK(std::string_view eik) {
   }
   std::array<int, 13> d{};
   for (size_t i = 0; i < n; ++i) {
-    if (!IsDigit(chars[i])) {
+    if (!IsDigitChar(chars[i])) {
       v.message = kEikNotDigitsMessage;
       return v;
     }
@@ -203,7 +203,7 @@ std::string_view JudgeRepresentativeId(std::string_view id) {
   if (chars.empty()) return {};
   if (chars.size() != 10) return kRepresentativeLengthMessage;
   for (char32_t c : chars) {
-    if (!IsDigit(c)) return kRepresentativeDigitsMessage;
+    if (!IsDigitChar(c)) return kRepresentativeDigitsMessage;
   }
   return {};
 }

@@ -5,7 +5,7 @@
 namespace tarv {
 namespace {
 
-constexpr char kEndOfFile = '\x1A';
+constexpr char kFileEndByte = '\x1A';
 
 }  // namespace
 
@@ -39,7 +39,8 @@ void D1FileReader::Load(std::string bytes) {
   // What follows the last line end: the end-of-file byte, or a last line without its end,
   // which is read like any other (a record cut short there fails its layout).
   std::string_view rest = all.substr(after_last_end);
-  while (!rest.empty() && (rest.back() == kEndOfFile || rest.back() == '\r')) rest.remove_suffix(1);
+  while (!rest.empty() && (rest.back() == kFileEndByte || rest.back() == '\r'))
+    rest.remove_suffix(1);
   end_ = after_last_end + rest.size();
   if (!rest.empty()) ++line_count_;
   records_.reserve(static_cast<size_t>(line_count_));

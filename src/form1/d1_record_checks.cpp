@@ -14,9 +14,7 @@ namespace {
 
 using F = D1FileField;
 
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool AllDigits(std::string_view s) { return std::all_of(s.begin(), s.end(), IsDigit); }
+constexpr bool IsFileDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A number: one or more digits.
 bool IsNumber(std::string_view s) { return !s.empty() && AllDigits(s); }
@@ -25,7 +23,7 @@ bool IsNumber(std::string_view s) { return !s.empty() && AllDigits(s); }
 int DigitsValue(std::string_view s) {
   long long v = 0;
   for (char c : s) {
-    if (!IsDigit(c)) break;
+    if (!IsFileDigit(c)) break;
     v = std::min<long long>(v * 10 + (c - '0'), 1000000000LL);
   }
   return static_cast<int>(v);
@@ -36,7 +34,7 @@ bool IsAmount(std::string_view s) {
   if (s.empty()) return true;
   int separators = 0, digits = 0;
   for (char c : s) {
-    if (IsDigit(c)) {
+    if (IsFileDigit(c)) {
       ++digits;
     } else if (c == '.' || c == ',') {
       if (++separators > 1) return false;
@@ -59,7 +57,7 @@ double AmountValue(std::string_view s) {
     if (c == '.' || c == ',') {
       if (decimals >= 0) break;
       decimals = 0;
-    } else if (IsDigit(c) && digits < 15) {
+    } else if (IsFileDigit(c) && digits < 15) {
       mantissa = mantissa * 10 + (c - '0');
       ++digits;
       if (decimals >= 0) ++decimals;
@@ -318,7 +316,8 @@ int CorrectionSlot(char correction) {
 // The positions P1 to P5 of a stored field 16 (a missing position is 0).
 std::array<int, 6> Positions16(std::string_view c16) {
   std::array<int, 6> p{};
-  for (size_t i = 0; i < 5; ++i) p[i + 1] = i < c16.size() && IsDigit(c16[i]) ? c16[i] - '0' : 0;
+  for (size_t i = 0; i < 5; ++i)
+    p[i + 1] = i < c16.size() && IsFileDigit(c16[i]) ? c16[i] - '0' : 0;
   return p;
 }
 

@@ -8,11 +8,6 @@
 
 namespace tarv {
 
-namespace {
-
-// a / b as IEEE arithmetic gives it, spelled out so that a zero divisor is a decision of this
-// code: a positive numerator gives +infinity, a negative one -infinity, 0 / 0 gives NaN (which
-// compares false with everything).
 double Quotient(double a, double b) {
   if (b != 0) return a / b;
   if (a > 0) return std::numeric_limits<double>::infinity();
@@ -26,6 +21,8 @@ bool IsOneOf(std::string_view kind, std::initializer_list<std::string_view> kind
   }
   return false;
 }
+
+namespace {
 
 // Visits period k (0-based) as the day range it covers: 14.k or day 1, 15.k or the last day.
 // Periods 2 to 5 with both days 0 are skipped.

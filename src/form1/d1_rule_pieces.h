@@ -5,6 +5,7 @@
 // prompter. Reference data come only through ReferenceCache.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,14 @@
 #include "store/reference_tables.h"
 
 namespace tarv {
+
+// a / b as IEEE arithmetic gives it, spelled out so that a zero divisor is a decision of this
+// code: a positive numerator gives +infinity, a negative one -infinity, 0 / 0 gives NaN (which
+// compares false with everything).
+double Quotient(double a, double b);
+
+// `kind` is one of `kinds`.
+bool IsOneOf(std::string_view kind, std::initializer_list<std::string_view> kinds);
 
 // Y * 100 + M, the period as a number.
 inline int PeriodNumber(int year, int month) { return year * 100 + month; }

@@ -8,6 +8,7 @@
 
 #include "checks/characters.h"
 #include "checks/identifiers.h"
+#include "form1/d1_rule_pieces.h"
 #include "form1/d1_year_constants.h"
 #include "text/cp1251.h"
 #include "text/format.h"
@@ -49,20 +50,6 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-bool IsOneOf(std::string_view kind, std::initializer_list<std::string_view> kinds) {
-  for (std::string_view k : kinds) {
-    if (kind == k) return true;
-  }
-  return false;
-}
-
-double Quotient(double a, double b) {
-  if (b != 0) return a / b;
-  if (a > 0) return std::numeric_limits<double>::infinity();
-  if (a < 0) return -std::numeric_limits<double>::infinity();
-  return std::numeric_limits<double>::quiet_NaN();
-}
-
 // The day counts as the rules read them: position 1 of field 16 is hidden from 2017 and
 // counts as 0.
 D1DayCounts RuleDays(const D1Declaration& d) {
@@ -72,8 +59,8 @@ D1DayCounts RuleDays(const D1Declaration& d) {
 }
 
 // Everything the rules of one declaration share.
-struct Facts {
-  Facts(const D1Declaration& declaration, ReferenceCache& reference)
+struct RuleFacts {
+  RuleFacts(const D1Declaration& declaration, ReferenceCache& reference)
       : d(declaration),
         cache(reference),
         Y(declaration.year),
@@ -120,13 +107,6 @@ int DaysOfMonth(int month, int year) {
     default:
       return 31;
   }
-}
-
-bool AllDigits(std::string_view text) {
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
 }
 
 D1Verdict ValidatePage1(const D1Declaration& d) {
@@ -176,7 +156,7 @@ D1Verdict ValidatePage1(const D1Declaration& d) {
 // ---------------------------------------------------------------------------------------------
 // Page 2
 
-D1Verdict ValidateActivityFields(const Facts& f) {
+D1Verdict ValidateActivityFields(const RuleFacts& f) {
   const D1Declaration& d = f.d;
   const std::string c121 = Trim(d.C121);
   const std::string c122 = Trim(d.C122);
@@ -211,7 +191,7 @@ D1Verdict ValidateActivityFields(const Facts& f) {
   return std::nullopt;
 }
 
-D1Verdict ValidateSummedTime(const Facts& f) {
+D1Verdict ValidateSummedTime(const RuleFacts& f) {
   const int a = f.d.summed.period_months;
   const int b = f.d.summed.month_in_period;
   constexpr std::string_view kBelow2 = "Ако поле 12=16, то поле 13 позиция 1 не може да < 2!";
@@ -328,7 +308,7 @@ D1RuleFailure PeriodFailure(const PeriodFinding& finding) {
   return Fail("", D1Field::kNone);
 }
 
-D1Verdict ValidatePage2(const Facts& f) {
+D1Verdict ValidatePage2(const RuleFacts& f) {
   const D1Declaration& d = f.d;
   if (f.K.empty()) return Fail("Клетка 12 трябва да е попълнена", D1Field::kC12);
   if (IsDeleting(d)) return std::nullopt;
@@ -384,7 +364,7 @@ D1Verdict ValidatePage2(const Facts& f) {
 // ---------------------------------------------------------------------------------------------
 // Page 3
 
-D1Verdict ValidateKind16Code2(const Facts& f) {
+D1Verdict ValidateKind16Code2(const RuleFacts& f) {
   const D1DayCounts& p = f.days;
   if (f.K != "16") {
     return Fail("Ако поле 12<>16, то допустимите стойности за поле 16 позиция 1 са 0 или 1!",
@@ -412,7 +392,7 @@ D1Verdict ValidateKind16Code2(const Facts& f) {
   return std::nullopt;
 }
 
-D1Verdict ValidateKind28Or85(const Facts& f) {
+D1Verdict ValidateKind28Or85(const RuleFacts& f) {
   const D1DayCounts& p = f.days;
   const bool from2017 = f.Y >= 2017;
   if (f.K == "28") {
@@ -447,7 +427,7 @@ D1Verdict ValidateKind28Or85(const Facts& f) {
   return std::nullopt;
 }
 
-D1Verdict ValidateZeroField16(const Facts& f) {
+D1Verdict ValidateZeroField16(const RuleFacts& f) {
   const D1DayCounts& p = f.days;
   const ChangeDate social = f.Social();
   if (social.empty()) return Silent();
@@ -482,7 +462,7 @@ D1Verdict ValidateZeroField16(const Facts& f) {
   return std::nullopt;
 }
 
-D1Verdict ValidateDaysAgainstMonth(const Facts& f) {
+D1Verdict ValidateDaysAgainstMonth(const RuleFacts& f) {
   const D1DayCounts& p = f.days;
   const int P1 = p.c16.code;
   const int D16 = p.c16.days;
@@ -557,7 +537,7 @@ D1Verdict ValidateDaysAgainstMonth(const Facts& f) {
   return std::nullopt;
 }
 
-D1Verdict ValidateShortfall(const Facts& f) {
+D1Verdict ValidateShortfall(const RuleFacts& f) {
   const int shortfall = f.Wp - f.days.c16.days;
   const int Y = f.Y;
   constexpr std::string_view kUpTo2019 =
@@ -588,7 +568,7 @@ D1Verdict ValidateShortfall(const Facts& f) {
   return std::nullopt;
 }
 
-D1Verdict ValidateKind97(const Facts& f) {
+D1Verdict ValidateKind97(const RuleFacts& f) {
   const D1DayCounts& p = f.days;
   const int P4 = p.c16.statutory_hours;
   const int P5 = p.c16.contract_hours;
@@ -610,7 +590,7 @@ D1Verdict ValidateKind97(const Facts& f) {
   return std::nullopt;
 }
 
-D1Verdict ValidateWorkingTime(const Facts& f) {
+D1Verdict ValidateWorkingTime(const RuleFacts& f) {
   const D1DayCounts& p = f.days;
   const int P4 = p.c16.statutory_hours;
   const int P5 = p.c16.contract_hours;
@@ -682,7 +662,7 @@ D1Verdict ValidateWorkingTime(const Facts& f) {
   return std::nullopt;
 }
 
-D1Verdict ValidatePage3(const Facts& f) {
+D1Verdict ValidatePage3(const RuleFacts& f) {
   const D1Declaration& d = f.d;
   if (IsDeleting(d) || d.only_health || d.only_zgvrs) return std::nullopt;
   const D1DayCounts& p = f.days;
@@ -774,7 +754,7 @@ D1Verdict ValidatePage3(const Facts& f) {
 // ---------------------------------------------------------------------------------------------
 // Page 4
 
-D1Verdict ValidateSocialAndHealth(const Facts& f) {
+D1Verdict ValidateSocialAndHealth(const RuleFacts& f) {
   const D1Declaration& d = f.d;
   const std::vector<RuleCondition> social =
       SocialConditions(SocialCheck::kPage4, f.Y, f.days, d.amounts, d.rates);
@@ -792,7 +772,7 @@ D1Verdict ValidateSocialAndHealth(const Facts& f) {
   return std::nullopt;
 }
 
-D1Verdict ValidatePage4(const Facts& f) {
+D1Verdict ValidatePage4(const RuleFacts& f) {
   const D1Declaration& d = f.d;
   if (IsDeleting(d)) return std::nullopt;
   const D1Amounts& a = d.amounts;
@@ -902,7 +882,7 @@ D1Verdict ValidatePage4(const Facts& f) {
 // ---------------------------------------------------------------------------------------------
 // Page 5
 
-D1Verdict ValidatePage5(const Facts& f) {
+D1Verdict ValidatePage5(const RuleFacts& f) {
   const D1Declaration& d = f.d;
   if (IsDeleting(d) || f.Y <= 2004) return std::nullopt;
   const D1Amounts& a = d.amounts;
@@ -998,7 +978,7 @@ bool IsDeleting(const D1Declaration& declaration) {
 D1Verdict ValidateDeclarationPage(int page, const D1Declaration& declaration,
                                   ReferenceCache& cache) {
   if (page == 1) return ValidatePage1(declaration);
-  const Facts facts(declaration, cache);
+  const RuleFacts facts(declaration, cache);
   switch (page) {
     case 2:
       return ValidatePage2(facts);

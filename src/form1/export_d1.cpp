@@ -91,7 +91,7 @@ std::string D1FileName(int variant, std::string_view eik) {
 namespace {
 
 // The number a stored text starts with ("2021" -> 2021, "01" -> 1, "" -> 0).
-int NumberOf(std::string_view text) {
+int IntNumberOf(std::string_view text) {
   const double v = ParseCDouble(text);
   return std::isfinite(v) && std::fabs(v) < 1e9 ? static_cast<int>(v) : 0;
 }
@@ -108,7 +108,7 @@ ExportSelectionCheck CheckExportSelection(const std::vector<ExportRow>& ticked) 
   ExportSelectionCheck check;
   for (size_t i = 0; i < ticked.size(); ++i) {
     const ExportRow& a = ticked[i];
-    const int variant = D1FileVariant(NumberOf(a.YEAR));
+    const int variant = D1FileVariant(IntNumberOf(a.YEAR));
     if (i == 0) {
       check.variant = variant;
     } else if (variant != check.variant) {
@@ -275,7 +275,7 @@ class RecordWriter {
   RecordWriter(const FileRow& row, const ExportMode& mode) : r_(row), mode_(mode) {}
 
   std::string Build() {
-    const int year = NumberOf(r_.Text(kYEAR));
+    const int year = IntNumberOf(r_.Text(kYEAR));
     const int variant = D1FileVariant(year);
     Common();
     if (variant == 1) {
@@ -328,7 +328,7 @@ class RecordWriter {
   // The person is written as having an EGN: TYPE_IDENT "0", or no kind at all.
   bool PersonHasEgn() const { return IdentKindInFile() == 0; }
   int IdentKindInFile() const {
-    return FileIdentKind(static_cast<int>(NumberOf(r_.Text(kTYPE_IDENT))));
+    return FileIdentKind(static_cast<int>(IntNumberOf(r_.Text(kTYPE_IDENT))));
   }
 
   // Fields 1 to 7.
@@ -523,14 +523,14 @@ SubmissionResult WriteSubmissionFile(Database& db, const std::vector<int64_t>& i
       buffer.clear();
     }
     const D1Record d = row.Declaration();
-    const int month = NumberOf(d.MONTH);
+    const int month = IntNumberOf(d.MONTH);
     if (result.records == 0) {
-      result.year = NumberOf(d.YEAR);
+      result.year = IntNumberOf(d.YEAR);
       result.least_month = result.greatest_month = month;
     }
     result.least_month = std::min(result.least_month, month);
     result.greatest_month = std::max(result.greatest_month, month);
-    if (CountsInRecap(d.C12, NumberOf(d.YEAR), month)) SumIntoRecap(result.groups, d);
+    if (CountsInRecap(d.C12, IntNumberOf(d.YEAR), month)) SumIntoRecap(result.groups, d);
     ++result.records;
     result.written_ids.push_back(id);
   });
@@ -556,7 +556,7 @@ std::vector<RecapGroup> SumExportRecap(Database& db, const std::vector<int64_t>&
   std::vector<RecapGroup> groups;
   ForEachFileRow(db, ids, [&](const FileRow& row, int64_t) {
     const D1Record d = row.Declaration();
-    const int year = NumberOf(d.YEAR), month = NumberOf(d.MONTH);
+    const int year = IntNumberOf(d.YEAR), month = IntNumberOf(d.MONTH);
     if (CountsInRecap(d.C12, year, month)) SumIntoRecap(groups, d);
   });
   OrderRecapGroups(groups);

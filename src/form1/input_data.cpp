@@ -96,10 +96,6 @@ bool IsCountField(D1Field f) {
          (f >= D1Field::kC161 && f <= D1Field::kC168);
 }
 
-bool AllDigits(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // The number the digits of a text make; 0 for an empty or non-numeric text.
 int ParseNumber(std::string_view text) {
   if (text.empty() || text.size() > 9 || !AllDigits(text)) return 0;

@@ -18,7 +18,7 @@ constexpr const char* kKind14 = "14";
 
 std::string Leva(int64_t stotinki) { return FormatAmount(static_cast<double>(stotinki) / 100.0); }
 
-std::string Printf(const char* format, int a, int b) {
+std::string FormatTwo(const char* format, int a, int b) {
   char buf[64];
   std::snprintf(buf, sizeof buf, format, a, b);
   return buf;
@@ -54,7 +54,7 @@ CRecap::CRecap(std::vector<RecapGroup> groups, std::string submitter_eik, std::s
 void CRecap::Build() {
   for (const Block& block : blocks_) {
     const RecapGroup& head = groups_[block.first];
-    lines_.push_back({Printf("Месец:%02d/%d", head.month, head.year), "", ""});
+    lines_.push_back({FormatTwo("Месец:%02d/%d", head.month, head.year), "", ""});
     lines_.push_back({"Осигурител:" + head.EIK, "", ""});
 
     std::array<int64_t, kRecapFundCount> others{}, kind14{};
@@ -99,7 +99,7 @@ std::string CRecap::CsvText() const {
   std::string out;
   for (const Block& block : blocks_) {
     const RecapGroup& head = groups_[block.first];
-    out += Printf("Месец:%02d/%d\r\n", head.month, head.year);
+    out += FormatTwo("Месец:%02d/%d\r\n", head.month, head.year);
     out += "Осигурител:" + head.EIK + "\r\n";
     std::array<int64_t, kRecapFundCount> others{}, kind14{};
     for (int f = 0; f < kRecapFundCount; ++f) {

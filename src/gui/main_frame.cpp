@@ -18,12 +18,11 @@
 #include "app/startup.h"
 #include "gui/about_box.h"
 #include "gui/toolbar_icons.h"
+#include "gui/ui/qt_text.h"
 
 namespace tarv::gui {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 // The frame's own commands, which need no screen.
 bool IsFrameCommand(int command) {

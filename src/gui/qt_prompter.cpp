@@ -10,12 +10,12 @@
 #include <limits>
 
 #include "gui/ui/message_box.h"
+#include "gui/ui/qt_text.h"
 #include "ui/message_boxes.h"
 
 namespace tarv::gui {
 
 namespace {
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 // The progress dialog counts in int.
 int ToInt(long long v) {

@@ -18,7 +18,7 @@ std::string ReadFile(const std::string& path) {
   return ss.str();
 }
 
-bool IsSixDigits(const std::string& key) {
+bool IsChangeDateKey(const std::string& key) {
   return key.size() == 6 &&
          std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -60,7 +60,7 @@ std::vector<DatedTableTemplate> ReadDatedTemplates(const std::string& templates_
 }
 
 std::string DatedTableName(const DatedTableTemplate& t, const std::string& key) {
-  if (!IsSixDigits(key)) return {};
+  if (!IsChangeDateKey(key)) return {};
   std::string name = t.name;
   const auto at = name.find("@D@");
   if (at == std::string::npos) return {};
@@ -76,7 +76,7 @@ bool CreateDatedTable(Database& db, const std::vector<DatedTableTemplate>& templ
     const std::string tail = t.name.substr(at + 3);
     if (table.compare(at + 6, std::string::npos, tail) != 0) continue;
     const std::string key = table.substr(at, 6);
-    if (!IsSixDigits(key)) continue;
+    if (!IsChangeDateKey(key)) continue;
     std::string sql = t.create_sql;
     for (auto p = sql.find("@D@"); p != std::string::npos; p = sql.find("@D@", p)) {
       sql.replace(p, 3, key);

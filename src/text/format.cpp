@@ -26,8 +26,8 @@ double ParseCDouble(std::string_view text) {
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   std::string_view rest = text.substr(i);
   double value = 0;
-  auto res = std::from_chars(rest.data(), rest.data() + rest.size(), value,
-                             std::chars_format::general);
+  auto res =
+      std::from_chars(rest.data(), rest.data() + rest.size(), value, std::chars_format::general);
   if (res.ec == std::errc::result_out_of_range) {
     return (start < text.size() && text[start] == '-') ? -HUGE_VAL : HUGE_VAL;
   }
@@ -48,5 +48,12 @@ std::string FormatLocal(std::time_t when, const char* format) {
 std::string RecordTimeStamp(std::time_t when) { return FormatLocal(when, "%Y/%m/%d %H:%M"); }
 std::string RecordTimeStampNow() { return RecordTimeStamp(std::time(nullptr)); }
 std::string ExportFolderDate(std::time_t when) { return FormatLocal(when, "%Y_%m_%d"); }
+
+bool AllDigits(std::string_view text) {
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
 
 }  // namespace tarv

@@ -18,6 +18,9 @@ std::string FormatFixed(double value, int decimals);
 // starts the text; trailing text is ignored, as with atof.
 double ParseCDouble(std::string_view text);
 
+// Every character an ASCII digit (true for an empty text).
+bool AllDigits(std::string_view text);
+
 // Local time as "%Y/%m/%d %H:%M", the form of DATE_CREATE and DATE_MODIFIED.
 std::string RecordTimeStamp(std::time_t when);
 std::string RecordTimeStampNow();

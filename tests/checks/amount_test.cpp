@@ -7,7 +7,7 @@
 namespace tarv {
 namespace {
 
-struct Case {
+struct AmountCase {
   const char* text;
   int max_length;
   bool negative;
@@ -15,7 +15,7 @@ struct Case {
   const char* result;  // the text afterwards (unchanged when refused)
 };
 
-const Case kCases[] = {
+const AmountCase kAmountCases[] = {
     // Empty and blank texts pass untouched.
     {"", 10, false, true, ""},
     {"   ", 10, false, true, "   "},
@@ -66,7 +66,7 @@ const Case kCases[] = {
 };
 
 TEST(NormalizeAmountTest, SeparatorsLengthsAndSigns) {
-  for (const Case& c : kCases) {
+  for (const AmountCase& c : kAmountCases) {
     SCOPED_TRACE(std::string("'") + c.text + "' max " + std::to_string(c.max_length) +
                  (c.negative ? " negative allowed" : ""));
     std::string amount = c.text;

@@ -11,13 +11,13 @@ namespace {
 
 using R = CharacterRule;
 
-struct Case {
+struct CharacterCase {
   const char* text;
   R rule;
   bool fits;
 };
 
-const Case kCases[] = {
+const CharacterCase kCharacterCases[] = {
     // Capital Cyrillic is А..Я (Windows-1251 0xC0..0xDF): Ъ and Ь included, Ё and the
     // lower-case letters not, nor the other Cyrillic capitals of the code page (Ђ, І, Ў).
     {"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЬЮЯ", R::kInitials, true},
@@ -66,7 +66,7 @@ const Case kCases[] = {
 };
 
 TEST(CharacterRulesTest, EachRuleAcceptsExactlyItsCharacters) {
-  for (const Case& c : kCases) {
+  for (const CharacterCase& c : kCharacterCases) {
     SCOPED_TRACE(std::string(c.text) + " rule " + std::to_string(static_cast<int>(c.rule)));
     EXPECT_EQ(FitsCharacterRule(c.text, c.rule), c.fits);
   }

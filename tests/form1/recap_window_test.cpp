@@ -14,7 +14,7 @@
 namespace tarv {
 namespace {
 
-D1Record Declaration(const std::string& eik, int month, const std::string& kind,
+D1Record RecapDeclaration(const std::string& eik, int month, const std::string& kind,
                      const std::string& k_kor) {
   D1Record r;
   r.EIK = eik;
@@ -31,25 +31,25 @@ D1Record Declaration(const std::string& eik, int month, const std::string& kind,
 // in April with a correction and no amounts.
 std::vector<RecapGroup> Groups() {
   std::vector<RecapGroup> groups;
-  D1Record a = Declaration("121212121", 3, "01", "0");
+  D1Record a = RecapDeclaration("121212121", 3, "01", "0");
   a.C21 = 1000.00;
   a.C2201 = 8.38;
   a.C2202 = 6.58;
   SumIntoRecap(groups, a);
-  D1Record b = Declaration("121212121", 3, "01", "0");
+  D1Record b = RecapDeclaration("121212121", 3, "01", "0");
   b.C21 = 1000.05;
   b.C2201 = 8.38;
   SumIntoRecap(groups, b);
-  D1Record c = Declaration("121212121", 3, "03", "1");
+  D1Record c = RecapDeclaration("121212121", 3, "03", "1");
   c.C21 = 1000.00;
   c.C2201 = 8.375;
   SumIntoRecap(groups, c);
-  D1Record d = Declaration("121212121", 3, "14", "0");
+  D1Record d = RecapDeclaration("121212121", 3, "14", "0");
   d.C21 = 500.00;
   d.C2211 = 4.8;
   d.C2212 = 3.2;
   SumIntoRecap(groups, d);
-  SumIntoRecap(groups, Declaration("012345678", 4, "01", "1"));
+  SumIntoRecap(groups, RecapDeclaration("012345678", 4, "01", "1"));
   OrderRecapGroups(groups);
   return groups;
 }
@@ -105,7 +105,7 @@ TEST(RecapWindowTest, LinesPutKind14InAColumnOfItsOwn) {
 
 TEST(RecapWindowTest, NoCorrectionsNoNotes) {
   std::vector<RecapGroup> groups;
-  SumIntoRecap(groups, Declaration("121212121", 3, "01", "0"));
+  SumIntoRecap(groups, RecapDeclaration("121212121", 3, "01", "0"));
   EXPECT_EQ(CRecap(groups, "121212121", "").Notes(), "");
 }
 

@@ -11,7 +11,7 @@ namespace {
 
 using Codes = std::vector<int>;
 
-struct Case {
+struct AmountCase {
   const char* what;
   LineFields fields;
   Codes codes;
@@ -19,8 +19,8 @@ struct Case {
 
 class AmountCheck : public FileCheckTest {
  protected:
-  void Expect(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
+  void Expect(const std::vector<AmountCase>& cases) {
+    for (const AmountCase& c : cases) {
       SCOPED_TRACE(c.what);
       EXPECT_EQ(CodesOf(c.fields), c.codes);
     }
@@ -166,13 +166,13 @@ TEST_F(AmountCheck, UpTo2016) {
 }
 
 TEST(FileIncomeCeilingTest, KindsWithTheirOwnCeiling) {
-  struct Case {
+  struct AmountCase {
     int variant;
     const char* kind;
     int year, month, summed;
     std::optional<double> ceiling;
   };
-  const Case cases[] = {
+  const AmountCase cases[] = {
       {1, "87", 2011, 6, 0, std::nullopt}, {1, "87", 2011, 7, 0, 694.8},
       {1, "91", 2011, 8, 0, 420},          {2, "87", 2016, 12, 0, 420},
       {1, "96", 2008, 1, 0, 420},          {1, "98", 2010, 1, 0, 1200},
@@ -183,7 +183,7 @@ TEST(FileIncomeCeilingTest, KindsWithTheirOwnCeiling) {
       {4, "16", 2019, 1, 2, 6000},         {5, "16", 2024, 1, 2, 7500},
       {5, "01", 2021, 1, 0, std::nullopt},
   };
-  for (const Case& c : cases) {
+  for (const AmountCase& c : cases) {
     EXPECT_EQ(FileIncomeCeiling(c.variant, c.kind, c.year, c.month, c.summed), c.ceiling)
         << c.kind << " " << c.year << "-" << c.month;
   }

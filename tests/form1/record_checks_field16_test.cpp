@@ -12,7 +12,7 @@ namespace {
 
 using Codes = std::vector<int>;
 
-struct Case {
+struct Field16Case {
   const char* what;
   LineFields fields;
   Codes codes;
@@ -30,8 +30,8 @@ LineFields Kind12(LineFields f) {
 
 class Field16Check : public FileCheckTest {
  protected:
-  void Expect(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
+  void Expect(const std::vector<Field16Case>& cases) {
+    for (const Field16Case& c : cases) {
       SCOPED_TRACE(c.what);
       EXPECT_EQ(CodesOf(c.fields), c.codes);
     }

@@ -31,7 +31,7 @@ void AdmitOtherIncomes(RulesFixture& fx) {
 }
 
 // A full working month of another year.
-std::function<void(D)> In(int year, int month, const char* kind = "01") {
+std::function<void(D)> InWorkingMonth(int year, int month, const char* kind = "01") {
   return [=](D d) {
     const D1Declaration fresh = WorkingMonth(year, month);
     d.year = year;
@@ -64,28 +64,28 @@ TEST(RulesPage4, CeilingsAndIncomes) {
           Fails(
               "R4.3 kind 12 from 2011",
               [](D d) {
-                In(2014, 3, "12")(d);
+                InWorkingMonth(2014, 3, "12")(d);
                 d.amounts.C17 = 1300.01;
               },
               "Некоректна стойност на поле 17", F::kC17),
           Fails(
               "R4.4",
               [](D d) {
-                In(2014, 3)(d);
+                InWorkingMonth(2014, 3)(d);
                 d.amounts.C171 = -1;
               },
               "Стойността на поле 17.1 не може да е по-малка от 0", F::kC171),
           Fails(
               "R4.5",
               [](D d) {
-                In(2014, 3)(d);
+                InWorkingMonth(2014, 3)(d);
                 d.amounts.C171 = 2600.5;
               },
               "Стойността на поле 17.1 не може да надвишава 2600.00 лв.", F::kC171),
           Fails(
               "R4.5 kind 12",
               [](D d) {
-                In(2014, 3, "12")(d);
+                InWorkingMonth(2014, 3, "12")(d);
                 d.amounts.C171 = 1300.01;
               },
               "Стойността на поле 17.1 не може да надвишава 1300.00 лв.", F::kC171),
@@ -93,39 +93,39 @@ TEST(RulesPage4, CeilingsAndIncomes) {
           Fails(
               "R4.6",
               [](D d) {
-                In(2014, 3)(d);
+                InWorkingMonth(2014, 3)(d);
                 d.amounts.C172 = -0.01;
               },
               "Стойността на поле 17.2 не може да е по-малка от 0", F::kC172),
           Fails(
               "R4.7",
               [](D d) {
-                In(2014, 3)(d);
+                InWorkingMonth(2014, 3)(d);
                 d.amounts.C172 = 2600.01;
               },
               "Стойността на поле 17.2 не може да надвишава 2600.00 лв.", F::kC172),
           Passes("R4.7 within",
                  [](D d) {
-                   In(2014, 3)(d);
+                   InWorkingMonth(2014, 3)(d);
                    d.amounts.C172 = 2600;
                  }),
           Fails(
               "R4.8",
               [](D d) {
-                In(2016, 3)(d);
+                InWorkingMonth(2016, 3)(d);
                 d.amounts.C19 = -1;
               },
               "Сумата за социални разходи не може да е по-малka от 0", F::kC19),
           Fails(
               "R4.9",
               [](D d) {
-                In(2016, 3)(d);
+                InWorkingMonth(2016, 3)(d);
                 d.amounts.C19 = 3000.01;
               },
               "Сумата за социални разходи е грешна", F::kC19),
           Passes("R4.9 within",
                  [](D d) {
-                   In(2016, 3)(d);
+                   InWorkingMonth(2016, 3)(d);
                    d.amounts.C19 = 100;
                  }),
           // Eight hours on every working day: the income must reach the minimum 560 less 1.
@@ -137,7 +137,7 @@ TEST(RulesPage4, CeilingsAndIncomes) {
           Fails(
               "R4.13",
               [](D d) {
-                In(2014, 3)(d);
+                InWorkingMonth(2014, 3)(d);
                 d.amounts.C21 = 600;
                 d.amounts.C27 = 3000.01;
               },
@@ -145,14 +145,14 @@ TEST(RulesPage4, CeilingsAndIncomes) {
           Fails(
               "R4.14",
               [](D d) {
-                In(2013, 3, "15")(d);
+                InWorkingMonth(2013, 3, "15")(d);
                 d.amounts.C27 = 400.01;
               },
               "Доходът в поле 27 е грешен", F::kC27),
           Fails(
               "R4.15",
               [](D d) {
-                In(2006, 3)(d);
+                InWorkingMonth(2006, 3)(d);
                 d.amounts.C19 = 600;
                 d.amounts.C21 = 2500;
               },
@@ -167,7 +167,7 @@ TEST(RulesPage4, CeilingsAndIncomes) {
           Fails(
               "R4.16 2016",
               [](D d) {
-                In(2016, 3)(d);
+                InWorkingMonth(2016, 3)(d);
                 d.amounts.C19 = 500;
                 d.amounts.C21 = 2600;
               },
@@ -373,7 +373,7 @@ TEST(RulesPage5, GuaranteedReceivablesAndTax) {
                         Passes("R5.3 nothing chosen", [](D d) { d.rates.C30.clear(); }),
                         Passes("R5.3 from 2012",
                                [](D d) {
-                                 In(2012, 3)(d);
+                                 InWorkingMonth(2012, 3)(d);
                                  d.rates.C30 = "0.1";
                                }),
                         Passes("R5.3 kind not listed",

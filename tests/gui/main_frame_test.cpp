@@ -7,9 +7,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
-#include <QtTest>
 #include <filesystem>
 #include <functional>
 #include <memory>

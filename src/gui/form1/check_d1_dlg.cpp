@@ -14,13 +14,12 @@
 #include <QVBoxLayout>
 
 #include "app/main_menu.h"
-#include "gui/main_frame.h"
 #include "gui/form1/recap_dlg.h"
+#include "gui/main_frame.h"
+#include "gui/ui/qt_text.h"
 
 namespace tarv::gui {
 namespace {
-
-QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
 // The texts of the screen end their lines with CR LF; the text boxes want LF alone.
 QString BoxText(const std::string& text) {

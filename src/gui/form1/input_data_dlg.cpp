@@ -24,12 +24,11 @@
 #include "gui/form1/screen_rows_model.h"
 #include "gui/main_frame.h"
 #include "gui/registers/employer_dialogs.h"
+#include "gui/ui/qt_text.h"
 #include "registers/activity_picker.h"
 
 namespace tarv::gui {
 namespace {
-
-QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 constexpr int kLabelWidth = 330;
 

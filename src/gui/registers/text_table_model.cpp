@@ -6,14 +6,10 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "gui/ui/qt_text.h"
+
 namespace tarv::gui {
-namespace {
-
-QString Q(const std::string& text) {
-  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TextTableModel::TextTableModel(const std::vector<std::string>& headers, QObject* parent)
     : QAbstractTableModel(parent) {

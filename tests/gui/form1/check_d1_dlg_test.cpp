@@ -8,8 +8,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
-#include <QtTest>
 
 #include "app/install.h"
 #include "app/main_menu.h"
