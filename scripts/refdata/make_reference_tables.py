@@ -263,8 +263,9 @@ not_null = {
     # The guaranteed-receivables fund: employment relationships with an insurer that can
     # become insolvent.
     "C29": ["01", "02", "03", "04", "08", "16", "26", "82", "95"],
-    # Income tax withheld by the insurer: every kind with an insurer that pays.
-    "C31": [k for k in order if KINDS[k]["employer"] and k not in ("28",)],
+    # Income tax on employment income (ЗДДФЛ art. 24) withheld by the insurer: every kind with
+    # an insurer that pays such income; not civil contracts (14), taxed under art. 65.
+    "C31": [k for k in order if KINDS[k]["employer"] and k not in ("14", "28")],
     "ZGVRS": ["01", "02", "03", "04", "08", "16", "26", "82", "95"],
 }
 height = max(len(v) for v in not_null.values())
