@@ -88,7 +88,12 @@ class FileCheckTest : public ::testing::Test {
           "', C17, C171, C172, C17_12, C19, C21, C27, C27_15 FROM ADD_VAL WHERE PERIOD = "
           "'201901';");
     }
-    // Kind 14 may pay the guaranteed-receivables fund in 2005-2011.
+    // The guaranteed-receivables fund was collected (0.1 %) from employees in 2005-2011, and
+    // kind 14 may pay it too.
+    for (const char* table : {"VT01_200501_1", "VT01_200501_2", "VT01_201201_1", "VT01_201201_2"}) {
+      db.Execute(std::string("UPDATE ") + table +
+                 " SET C30 = '0/0.1' WHERE C12 IN ('01', '02', '03', '08')");
+    }
     db.Execute("UPDATE VT01_200501_2 SET C30 = '0/0.1' WHERE C12 = '14'");
     for (const auto& [year, like] :
          {std::pair{"2006", "2019"}, std::pair{"2008", "2020"}, std::pair{"2012", "2020"},

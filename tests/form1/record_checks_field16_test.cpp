@@ -102,7 +102,7 @@ TEST_F(Field16Check, From2017) {
       {"16.8 for a kind without", Kind12(With(v, {{"C16", "\"2200\""}, {"C168", "001"}})), {114}},
       {"16.7 for a kind without", With(Kind12(v), {{"C16", "\"2200\""}, {"C167", "001"}}), {115}},
       {"16.2 for a kind without",
-       With(Kind12(v), {{"C12", "13"}, {"C16", "\"2200\""}, {"C161", "20"}, {"C162", "02"}}),
+       With(Kind12(v), {{"C12", "86"}, {"C16", "\"2200\""}, {"C161", "20"}, {"C162", "02"}}),
        {113}},
       {"too few hours", With(v, {{"C167", "160"}}), {115}},
       {"kind 94 without statutory time", With(k94, {{"C16", "\"2208\""}}), {187}},

@@ -239,7 +239,8 @@ TEST_F(ShippedReferenceData, RuleCellsHoldPatternsAndRateLists) {
         EXPECT_TRUE(std::regex_match(rs.Text(c), rate_list))
             << table << "." << c << "=" << rs.Text(c);
       }
-      if (rs.HasField("C222") && rs.Text("C222") != "0") {
+      // Seafarers (kind 92) pay the work-accident contribution at 1.1 % whatever the activity.
+      if (rs.HasField("C222") && rs.Text("C222") != "0" && rs.Text("C12") != "92") {
         for (const auto& p : tzpb) {
           EXPECT_TRUE(RateListHas(rs.Text("C222"), std::strtod(p.c_str(), nullptr)))
               << table << " misses the work-accident rate " << p;
@@ -261,25 +262,28 @@ TEST_F(ShippedReferenceData, RuleCellsHoldPatternsAndRateLists) {
 }
 
 // Ceilings and minimums in force at the dates where the law changed them: the maximum monthly
-// insurable income and, as the lowest admissible minimum of any activity and group, the
-// national minimum wage.
+// insurable income and the lowest minimum of any activity and group, which is the floor of the
+// budget law's annex in force (below the minimum wage in January-March 2022, January-July 2023
+// and January-March 2025, when the annex of the year before still applied).
 TEST_F(ShippedReferenceData, CeilingsAndMinimumsFollowTheLawByPeriod) {
   struct Case {
     const char* period;
     double max_income;
-    double min_wage;
+    double floor;
   };
   const Case cases[] = {
       {"201901", 3000, 560},
       {"201912", 3000, 560},
       {"202001", 3000, 610},
       {"202107", 3000, 650},
-      {"202203", 3000, 710},
+      {"202203", 3000, 650},
       {"202204", 3400, 710},
+      {"202307", 3400, 710},
+      {"202308", 3400, 780},
       {"202312", 3400, 780},
       {"202401", 3750, 933},
       {"202412", 3750, 933},
-      {"202503", 3750, 1077},
+      {"202503", 3750, 933},
       {"202504", 4130, 1077},
       {"202512", 4130, 1077},
       // From 2026 in euro: the 2025 leva table converted at 1.95583 until July, then ЗБДОО 2026.
@@ -295,9 +299,119 @@ TEST_F(ShippedReferenceData, CeilingsAndMinimumsFollowTheLawByPeriod) {
               c.max_income);
     const std::string vt23 = "VT23_" + Resolve("C21_MIN_MAX", c.period);
     EXPECT_EQ(db().Scalar("SELECT MIN(CAST(C21MIN AS REAL)) FROM " + Table(vt23)).AsDouble(),
-              c.min_wage);
+              c.floor);
     EXPECT_LE(db().Scalar("SELECT MAX(CAST(C21MIN AS REAL)) FROM " + Table(vt23)).AsDouble(),
               c.max_income);
+  }
+}
+
+// Minimums of the grid above the floor, as the annexes give them: managers of meat processing
+// (activity 13, group 1) 1486 leva from 2019, 759.78 euro (the same converted) and 1292 euro
+// from August 2026.
+TEST_F(ShippedReferenceData, MinimumGridKeepsTheAnnexValuesAboveTheFloor) {
+  for (int y = kFirstYear; y <= kLastYear; ++y) {
+    for (int m = 1; m <= 12; ++m) {
+      const std::string key = PeriodKey(y, m);
+      const std::string vt23 = Table("VT23_" + Resolve("C21_MIN_MAX", key));
+      const double expected = y < 2026 ? 1486 : (m < 8 ? 759.78 : 1292);
+      EXPECT_EQ(db().Scalar("SELECT CAST(C21MIN AS REAL) FROM " + vt23 +
+                            " WHERE C123 = '13' AND C121 = '1'")
+                    .AsDouble(),
+                expected)
+          << key;
+    }
+  }
+  // More than the floor in 2024 wherever the law says so: 50 cells.
+  EXPECT_EQ(
+      db().Scalar("SELECT COUNT(*) FROM VT23_202401 WHERE CAST(C21MIN AS REAL) > 933").AsInt(), 50);
+}
+
+// The rates of a month with income for each kind of insured, by cohort, as КСО art. 6 and the
+// budget laws set them and who pays them: field 22.1 (insurer, insured), the universal fund
+// (26), field 22.2 (work accidents), and the health insurance (22.11, 22.12) of the insurer and
+// the insured. Each rate admitted must come from one row; a rate not owed must be refused.
+TEST_F(ShippedReferenceData, RatesOfEachKindFollowWhoIsInsuredForWhat) {
+  struct Rates {
+    const char* kind;
+    const char* cohort;  // "_1" born before 1960, "_2" from 1960
+    double insurer, insured, fund_insurer, fund_insured;
+    bool work_accident;
+    double health_insurer, health_insured;
+    double refused_insured;  // a field 22.1 share of the insured that no row admits
+  };
+  const Rates cases[] = {
+      {"01", "_1", 13.72, 10.58, 0, 0, true, 4.8, 3.2, 8.38},
+      {"01", "_2", 10.92, 8.38, 2.8, 2.2, true, 4.8, 3.2, 10.58},
+      {"02", "_2", 13.92, 8.38, 2.8, 2.2, true, 4.8, 3.2, 6.58},
+      {"03", "_1", 16.72, 10.58, 0, 0, true, 4.8, 3.2, 8.78},
+      {"04", "_2", 10.92, 8.38, 2.8, 2.2, true, 4.8, 3.2, 6.58},
+      {"05", "_1", 24.3, 0, 0, 0, true, 8, 0, 10.58},
+      {"05", "_2", 19.3, 0, 5, 0, true, 8, 0, 8.38},
+      {"09", "_2", 10.32, 7.98, 2.8, 2.2, true, 4.8, 3.2, 8.38},
+      {"10", "_2", 10.92, 8.38, 2.8, 2.2, true, 4.8, 3.2, 6.58},
+      {"12", "_1", 0, 19.8, 0, 0, false, 0, 8, 18.3},
+      {"12", "_2", 0, 18.3, 0, 5, false, 0, 8, 17.3},
+      {"13", "_2", 0, 14.8, 0, 5, false, 0, 8, 13.8},
+      {"14", "_2", 8.22, 6.58, 2.8, 2.2, false, 4.8, 3.2, 8.38},
+      {"16", "_2", 10.92, 8.38, 2.8, 2.2, true, 4.8, 3.2, 6.58},
+      {"24", "_2", 19.3, 0, 5, 0, true, 8, 0, 8.38},
+      {"26", "_2", 10.92, 8.38, 2.8, 2.2, true, 4.8, 3.2, 6.58},
+      {"27", "_2", 8.22, 6.58, 2.8, 2.2, false, 4.8, 3.2, 8.38},
+      {"82", "_2", 10.92, 8.38, 2.8, 2.2, true, 4.8, 3.2, 6.58},
+      {"86", "_2", 0, 14.8, 0, 5, false, 0, 8, 18.3},
+      {"87", "_1", 0, 19.8, 0, 0, false, 0, 8, 23.3},
+      {"91", "_2", 0, 14.8, 0, 5, false, 0, 8, 18.3},
+      {"92", "_2", 0, 19.3, 0, 5, true, 0, 8, 14.8},
+      {"93", "_2", 10.92, 8.38, 2.8, 2.2, true, 4.8, 3.2, 6.58},
+      {"95", "_2", 13.92, 8.38, 2.8, 2.2, true, 4.8, 3.2, 6.58},
+      {"96", "_2", 0, 18.3, 0, 5, false, 0, 8, 14.8},
+      {"97", "_2", 8.22, 6.58, 2.8, 2.2, true, 4.8, 3.2, 8.38},
+  };
+  for (const auto& social : ChangeDates("SOCIAL")) {
+    for (const Rates& c : cases) {
+      SCOPED_TRACE(std::string(c.kind) + c.cohort + " of " + social);
+      bool admitted = false, refused_admitted = false, accident_admitted = false;
+      for (Recordset rs = db().Query("SELECT * FROM " + Table("VT01_" + social + c.cohort) +
+                                         " WHERE C12 = ? AND C21 = '>0'",
+                                     {c.kind});
+           !rs.IsEOF(); rs.MoveNext()) {
+        admitted |= RateListHas(rs.Text("C2201"), c.insurer) &&
+                    RateListHas(rs.Text("C2202"), c.insured) &&
+                    RateListHas(rs.Text("C2601"), c.fund_insurer) &&
+                    RateListHas(rs.Text("C2602"), c.fund_insured);
+        refused_admitted |= RateListHas(rs.Text("C2202"), c.refused_insured);
+        accident_admitted |= rs.Text("C222") != "0";
+        EXPECT_TRUE(RateListHas(rs.Text("C30"), 0) && rs.Text("C30") == "0")
+            << "the guaranteed-receivables fund is not collected in 2019-2026";
+      }
+      EXPECT_TRUE(admitted);
+      EXPECT_FALSE(refused_admitted) << c.refused_insured;
+      EXPECT_EQ(accident_admitted, c.work_accident);
+    }
+  }
+  for (const auto& health : ChangeDates("HEALTH")) {
+    for (const Rates& c : cases) {
+      SCOPED_TRACE(std::string(c.kind) + " of " + health);
+      bool admitted = false;
+      for (Recordset rs = db().Query(
+               "SELECT * FROM " + Table("VT02_" + health) + " WHERE C12 = ? AND C19_21 = '>0'",
+               {c.kind});
+           !rs.IsEOF(); rs.MoveNext()) {
+        admitted |= RateListHas(rs.Text("C2211"), c.health_insurer) &&
+                    RateListHas(rs.Text("C2212"), c.health_insured);
+      }
+      EXPECT_TRUE(admitted) << c.health_insurer << "/" << c.health_insured;
+    }
+    // Health on the days the social insurance institute pays is 4.8 %, owed by the insurer (or
+    // by the self-insured for themselves), never the full 8 %.
+    for (Recordset rs = db().Query("SELECT C12, C18 FROM " + Table("VT02_" + health)); !rs.IsEOF();
+         rs.MoveNext()) {
+      EXPECT_FALSE(RateListHas(rs.Text("C18"), 8)) << rs.Text("C12");
+    }
+    EXPECT_GT(db().Scalar("SELECT COUNT(*) FROM " + Table("VT02_" + health) +
+                          " WHERE C12 = '01' AND C17_171 = '>0' AND C18 = '4.8'")
+                  .AsInt(),
+              0);
   }
 }
 
