@@ -101,6 +101,17 @@ INSERT INTO ProcentTrZl (ProcentTrZl) VALUES ('0.9');
 INSERT INTO ProcentTrZl (ProcentTrZl) VALUES ('1.0');
 INSERT INTO ProcentTrZl (ProcentTrZl) VALUES ('1.1');
 
+-- Exports whose file is written under a temporary name and not yet given its own (see
+-- store/atomic_export.h). STATE "W": being written, nothing marked; "R": the marks are
+-- committed and the file still has to be renamed to TARGET. Emptied at every start; never
+-- carried into a new database.
+CREATE TABLE PENDING_EXPORT (
+  ID         INTEGER PRIMARY KEY AUTOINCREMENT,
+  TEMP_PATH  TEXT NOT NULL,
+  TARGET     TEXT NOT NULL,
+  STATE      TEXT NOT NULL
+);
+
 ------------------------------------------------------------------------------------------------
 -- Declaration form 1
 ------------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/carry_over.h"
+#include "store/atomic_export.h"
 #include "text/format.h"
 
 namespace tarv {
@@ -69,6 +70,8 @@ bool Application::Start(Prompter& prompter, const StartupEnvironment& env) {
     prompter.Error(e.ShownText(), kMainCaption);
     return false;
   }
+  // An export cut short by a crash is finished or undone before anything else reads the marks.
+  FinishPendingExports(db_, settings_.Value("DOUT").value_or(""));
   const auto version = ReadDatabaseVersion(db_);
   outdated_ = !(version && *version >= ParseCDouble(kProgramVersion));
   return true;
@@ -103,6 +106,9 @@ void Application::LayDownNewDatabase() {
         // In use or damaged: never overwritten. The open of step 7 reports it.
         return;
       }
+      // The marks carried over must agree with the files: an export cut short is settled
+      // first (the pending records themselves are not carried).
+      FinishPendingExports(old_db, "");
     }
     std::error_code ec;
     fs::copy_file(fresh, staged, fs::copy_options::overwrite_existing, ec);
@@ -167,8 +173,8 @@ void Application::CarryOverPerUserCopy(std::optional<double>& old_version) {
     }
   }
   if (!carried) return;
-  const std::string moved = CopyToFreeBackupName(copy_path, data_folder_,
-                                                 old_version.value_or(500.0), "V");
+  const std::string moved =
+      CopyToFreeBackupName(copy_path, data_folder_, old_version.value_or(500.0), "V");
   if (!moved.empty()) RemoveQuietly(copy_path);
 }
 

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include "form1/d1_codes.h"
-#include "platform/staged_file.h"
+#include "platform/file_access.h"
+#include "store/atomic_export.h"
 #include "text/cp1251.h"
 #include "text/format.h"
 
@@ -90,6 +92,12 @@ std::string D1FileName(int variant, std::string_view eik) {
 
 namespace {
 
+// A text a field of the file can hold: no double quote, comma, CR or LF (fields are split at
+// every comma and records at every line end, with no escape).
+bool FileCanCarry(std::string_view text) {
+  return text.find_first_of("\",\r\n") == std::string_view::npos;
+}
+
 // The number a stored text starts with ("2021" -> 2021, "01" -> 1, "" -> 0).
 int IntNumberOf(std::string_view text) {
   const double v = ParseCDouble(text);
@@ -151,7 +159,7 @@ enum Col {
   kC17, kC171, kC172, kC1801_2000, kC1802_2000, kC18, kC19, kC2001, kC2002, kC21,
   kC2201, kC2202, kC2211, kC2212, kC2221, kC2301, kC24, kC2501, kC2601, kC2602, kC27, kC2801,
   kC29, kC30, kC31, kC31A, kC32, kC33, kC34,
-  kTYPE_IDENT, kFAMILY, kINITIALS, kDAY_B, kMONTH_B, kYEAR_B, kSEX, kINVALID,
+  kTYPE_IDENT, kFAMILY, kINITIALS, kDAY_B, kMONTH_B, kYEAR_B, kSEX, kINVALID, kSEND,
 };
 // clang-format on
 
@@ -163,7 +171,7 @@ constexpr std::string_view kFileSelect =
     "T.C19, T.C2001, T.C2002, T.C21, T.C2201, T.C2202, T.C2211, T.C2212, T.C2221, T.C2301, "
     "T.C24, T.C2501, T.C2601, T.C2602, T.C27, T.C2801, T.C29, T.C30, T.C31, T.C31A, T.C32, "
     "T.C33, T.C34, P.TYPE_IDENT, P.FAMILY, P.INITIALS, P.DAY_B, P.MONTH_B, P.YEAR_B, P.SEX, "
-    "P.INVALID FROM TARV1 T LEFT JOIN PEOPLE P ON P.rowid = "
+    "P.INVALID, T.SEND FROM TARV1 T LEFT JOIN PEOPLE P ON P.rowid = "
     "(SELECT MIN(rowid) FROM PEOPLE WHERE EGN = T.EGN) WHERE T.ID IN (";
 
 // Rows are read by ID in groups of this many.
@@ -172,7 +180,10 @@ constexpr size_t kChunk = 500;
 // One row of the writer's result set.
 class FileRow {
  public:
-  explicit FileRow(const std::vector<Variant>& values) : values_(values) {}
+  FileRow(const std::vector<Variant>& values, const std::vector<std::string>& names)
+      : values_(values), names_(names) {}
+  // The column's name as the database calls it.
+  const std::string& Name(Col c) const { return names_[static_cast<size_t>(c)]; }
   const Variant& V(Col c) const { return values_[static_cast<size_t>(c)]; }
   std::string Text(Col c) const { return V(c).AsText(); }
   double Number(Col c) const { return V(c).AsDouble(); }
@@ -212,6 +223,7 @@ class FileRow {
 
  private:
   const std::vector<Variant>& values_;
+  const std::vector<std::string>& names_;
 };
 
 // Reads the rows `ids` in groups and hands each existing one to `visit` in the order of `ids`.
@@ -228,6 +240,8 @@ void ForEachFileRow(Database& db, const std::vector<int64_t>& ids, Visit visit) 
     }
     sql += ")";
     Recordset rs = db.Query(sql, params);
+    std::vector<std::string> names;
+    for (int c = 0; c < rs.FieldCount(); ++c) names.push_back(rs.FieldName(c));
     std::unordered_map<int64_t, std::vector<Variant>> found;
     found.reserve(end - start);
     for (; !rs.IsEOF(); rs.MoveNext()) {
@@ -240,7 +254,7 @@ void ForEachFileRow(Database& db, const std::vector<int64_t>& ids, Visit visit) 
     for (size_t i = start; i < end; ++i) {
       const auto it = found.find(ids[i]);
       if (it == found.end()) continue;  // deleted meanwhile
-      visit(FileRow(it->second), ids[i]);
+      visit(FileRow(it->second, names), ids[i]);
     }
   }
 }
@@ -303,24 +317,35 @@ class RecordWriter {
     return out_.line();
   }
 
+  // The first stored text of the record that the file cannot carry (a double quote, a comma
+  // or a line end would change the record's fields or lines), or none.
+  std::optional<Col> BadField() const { return bad_; }
+
  private:
   std::string Marker() const { return mode_.FundMode() ? "999" : "0"; }
 
+  // A stored text that goes into the file, checked.
+  std::string F(Col c) {
+    std::string text = r_.Text(c);
+    if (!bad_ && !FileCanCarry(text)) bad_ = c;
+    return text;
+  }
+
   // A digit field: "0" when NULL, else as stored.
-  void DigitField(Col c) { out_.Raw(r_.Null(c) ? std::string("0") : r_.Text(c)); }
+  void DigitField(Col c) { out_.Raw(r_.Null(c) ? std::string("0") : F(c)); }
   // A quoted text: empty when NULL.
-  void QuotedField(Col c) { out_.Quoted(r_.Text(c)); }
+  void QuotedField(Col c) { out_.Quoted(F(c)); }
   void AmountField(Col c) { out_.Amount(r_.Number(c)); }
 
   // Day k (0..4) of C14 or C15: the two stored digits; a NULL column is "0000000000".
-  std::string Day(Col c, int k) const {
-    const std::string text = r_.Null(c) ? std::string("0000000000") : r_.Text(c);
+  std::string Day(Col c, int k) {
+    const std::string text = r_.Null(c) ? std::string("0000000000") : F(c);
     const size_t at = static_cast<size_t>(2 * k);
     return at < text.size() ? text.substr(at, 2) : std::string();
   }
 
   // C16 of variants 3 to 5; a NULL column is " 0000" (blank first position).
-  std::string C16() const { return r_.Null(kC16) ? std::string(" 0000") : r_.Text(kC16); }
+  std::string C16() { return r_.Null(kC16) ? std::string(" 0000") : F(kC16); }
   static std::string LastFour(const std::string& text) {
     return text.size() > 4 ? text.substr(text.size() - 4) : text;
   }
@@ -333,8 +358,8 @@ class RecordWriter {
 
   // Fields 1 to 7.
   void Common() {
-    out_.Raw(r_.Text(kMONTH));
-    out_.Raw(r_.Text(kYEAR));
+    out_.Raw(F(kMONTH));
+    out_.Raw(F(kYEAR));
     QuotedField(kEIK);
     QuotedField(kEGN);
     out_.Raw(std::to_string(IdentKindInFile()));
@@ -352,7 +377,7 @@ class RecordWriter {
 
   // Correction code and source tag: the last two fields of every variant.
   void End() {
-    out_.Raw(r_.Text(kK_KOR));
+    out_.Raw(F(kK_KOR));
     out_.Quoted(mode_.FundMode() ? mode_.fund_eik : std::string(kD1SourceTag));
   }
 
@@ -371,7 +396,7 @@ class RecordWriter {
     if (quoted_c131) {
       QuotedField(kC131);
     } else {
-      out_.Raw(r_.Text(kC131));
+      out_.Raw(F(kC131));
     }
   }
 
@@ -405,7 +430,7 @@ class RecordWriter {
   }
 
   void Variant5() {
-    const std::string c16 = r_.Null(kC16) ? std::string("0000") : LastFour(r_.Text(kC16));
+    const std::string c16 = r_.Null(kC16) ? std::string("0000") : LastFour(F(kC16));
     out_.Quoted(c16);
     Digits({kC161, kC162, kC163, kC164, kC165, kC16A, kC167, kC168});
     Activity(true);
@@ -463,9 +488,9 @@ class RecordWriter {
       out_.Raw("0");
       out_.Quoted("");
     } else {
-      out_.Raw(r_.Text(kDAY_B));
-      out_.Raw(r_.Text(kMONTH_B));
-      out_.Raw(r_.Text(kYEAR_B));
+      out_.Raw(F(kDAY_B));
+      out_.Raw(F(kMONTH_B));
+      out_.Raw(F(kYEAR_B));
       QuotedField(kSEX);
     }
     AmountField(kC24);  // 78, 0.00 when NULL
@@ -474,7 +499,7 @@ class RecordWriter {
       return;
     }
     out_.Raw(r_.V(kINVALID).AsBool() ? "1" : "0");                        // 79
-    out_.Raw(r_.Text(kC124));                                             // 80
+    out_.Raw(F(kC124));                                                   // 80
     Digits({kC165, kC166, kC167, kC168});                                 // 81-84
     Amounts({kC171, kC172, kC2221, kC29, kC30, kC31, kC32, kC33, kC34});  // 85-93
     if (year >= 2007) {
@@ -487,7 +512,24 @@ class RecordWriter {
   const FileRow& r_;
   const ExportMode& mode_;
   RecordLine out_;
+  std::optional<Col> bad_;
 };
+
+constexpr const char* kUnwritableCharacters = "кавичка, запетая или нов ред";
+
+// The refusal of a declaration with a text the file cannot carry, naming the person, the
+// employer, the period and the column.
+std::string UnwritableFieldMessage(const FileRow& row, const std::string& column) {
+  return "Декларацията на ЕГН " + row.Text(kEGN) + " (ЕИК " + row.Text(kEIK) + ", " +
+         row.Text(kMONTH) + "." + row.Text(kYEAR) + "): полето " + column + " съдържа " +
+         kUnwritableCharacters + ". Файлът не е записан.";
+}
+
+// The target is a regular file, a link to one or nothing yet.
+bool ResolvableTarget(const std::string& path) {
+  std::string error;
+  return !ResolveWritableTarget(path, error).empty();
+}
 
 // The file's bytes are gathered and handed to the system in pieces of about this size.
 constexpr size_t kFlushBytes = 1 << 20;
@@ -508,15 +550,29 @@ void MarkSent(Database& db, const std::vector<int64_t>& ids, size_t start, size_
 SubmissionResult WriteSubmissionFile(Database& db, const std::vector<int64_t>& ids,
                                      const std::string& path, const ExportMode& mode) {
   SubmissionResult result;
-  StagedFile file(path);
-  if (!file.ok()) return result;
+  if (!FileCanCarry(mode.fund_eik)) {
+    result.refusal = "ЕИК на осигурителната каса \"" + mode.fund_eik + "\" съдържа " +
+                     kUnwritableCharacters + ". Файлът не е записан.";
+    return result;
+  }
+  AtomicExport file(db, path);
+  if (!file.ok()) {
+    if (!ResolvableTarget(path)) result.refusal = file.error();
+    return result;
+  }
 
-  Transaction tx(db);
   std::string buffer;
   bool file_ok = true;
+  std::vector<std::pair<int64_t, Variant>> previous_send;
   ForEachFileRow(db, ids, [&](const FileRow& row, int64_t id) {
+    if (!result.refusal.empty()) return;
     RecordWriter writer(row, mode);
-    buffer += Utf8ToCp1251(writer.Build());
+    const std::string line = writer.Build();
+    if (const std::optional<Col> bad = writer.BadField()) {
+      result.refusal = UnwritableFieldMessage(row, row.Name(*bad));
+      return;
+    }
+    buffer += Utf8ToCp1251(line);
     buffer += "\r\n";
     if (buffer.size() >= kFlushBytes) {
       file_ok = file.Write(buffer) && file_ok;
@@ -533,19 +589,33 @@ SubmissionResult WriteSubmissionFile(Database& db, const std::vector<int64_t>& i
     if (CountsInRecap(d.C12, IntNumberOf(d.YEAR), month)) SumIntoRecap(result.groups, d);
     ++result.records;
     result.written_ids.push_back(id);
+    previous_send.emplace_back(id, row.V(kSEND));
   });
+  if (!result.refusal.empty()) {
+    SubmissionResult refused;
+    refused.refusal = std::move(result.refusal);
+    return refused;  // the temporary file goes with `file`; nothing was marked
+  }
   buffer += '\x1A';
   file_ok = file.Write(buffer) && file_ok;
+  if (!file_ok) return SubmissionResult{};
 
-  for (size_t start = 0; start < result.written_ids.size(); start += kChunk) {
-    MarkSent(db, result.written_ids, start, std::min(result.written_ids.size(), start + kChunk));
-  }
-  if (!file_ok || !file.Commit()) return SubmissionResult{};  // rolled back by tx
-  try {
-    tx.Commit();
-  } catch (const DbError&) {
-    file.RemoveTarget();
-    throw;
+  const bool finished = file.Finish(
+      [&] {
+        for (size_t start = 0; start < result.written_ids.size(); start += kChunk) {
+          MarkSent(db, result.written_ids, start,
+                   std::min(result.written_ids.size(), start + kChunk));
+        }
+      },
+      [&] {
+        for (const auto& [id, send] : previous_send) {
+          db.Execute("UPDATE TARV1 SET SEND = ? WHERE ID = ?", {send, id});
+        }
+      });
+  if (!finished) {
+    SubmissionResult failed;
+    if (!ResolvableTarget(path)) failed.refusal = file.error();
+    return failed;
   }
   OrderRecapGroups(result.groups);
   result.written = true;

@@ -77,6 +77,9 @@ struct ExportMode {
 struct SubmissionResult {
   // false: the file could not be created or written; nothing was marked and no file is left.
   bool written = false;
+  // When not written: why, when it is something the user can mend (a target that is not a
+  // regular file, a stored text the file cannot carry); empty for a failure of the system.
+  std::string refusal;
   int records = 0;                          // records written
   std::vector<int64_t> written_ids;         // their IDs, in file order
   std::vector<RecapGroup> groups;           // ordered for showing (OrderRecapGroups)
@@ -89,10 +92,13 @@ struct SubmissionResult {
 // the end; a row deleted meanwhile is skipped. Every written row gets SEND "1" and is summed
 // into its recap group when CountsInRecap says so.
 //
-// All or nothing: the file is written under a temporary name in the target folder and takes
-// its name only when complete, and SEND is set in the same transaction, which commits only
-// after the file is in place. On failure no file is left under either name and no row is
-// marked: a file failure returns written = false, a database failure raises DbError.
+// All or nothing, across a kill at any moment (see store/atomic_export.h): the file is written
+// under a temporary name in the target folder, SEND is set in one transaction, and the file
+// takes its name after the commit. On failure no new file is left, an earlier file of that name
+// is untouched and no row is marked: a file failure or a refusal returns written = false, a
+// database failure raises DbError. A stored text with a double quote, a comma, CR or LF
+// refuses the whole file (`refusal` names the person and the column). Must not be called
+// inside a transaction.
 SubmissionResult WriteSubmissionFile(Database& db, const std::vector<int64_t>& ids,
                                      const std::string& path, const ExportMode& mode);
 

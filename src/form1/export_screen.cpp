@@ -220,7 +220,8 @@ std::optional<SubmissionResult> CExport::WriteFile(const std::string& path) {
     return std::nullopt;
   }
   if (!result.written) {
-    prompter_.Error(kCannotCreateFileMessage, kD1ExportCaption);
+    prompter_.Error(result.refusal.empty() ? std::string(kCannotCreateFileMessage) : result.refusal,
+                    kD1ExportCaption);
     return std::nullopt;
   }
   // The list shows the written rows as sent; order and ticks stay.

@@ -109,13 +109,12 @@ TEST_F(ExportWriterTest, AMissingFolderLeavesNothingBehind) {
   EXPECT_TRUE(OutputNames().empty());
 }
 
-TEST_F(ExportWriterTest, ARenameThatFailsLeavesNoFileAndNoMark) {
-  // The target name is taken by a folder: everything is written, but the file cannot take
-  // its name.
+TEST_F(ExportWriterTest, ATargetThatIsAFolderIsRefusedWithNoFileAndNoMark) {
   fs::create_directories(out_ + "/taken.txt/inside");
   const auto before = test::SendColumn(db_);
   const SubmissionResult r = WriteSubmissionFile(db_, data_.v2, out_ + "/taken.txt", {});
   EXPECT_FALSE(r.written);
+  EXPECT_NE(r.refusal.find("не е обикновен файл"), std::string::npos) << r.refusal;
   EXPECT_EQ(test::SendColumn(db_), before);
   EXPECT_EQ(OutputNames(), std::vector<std::string>{"taken.txt"});
   EXPECT_TRUE(fs::is_directory(out_ + "/taken.txt/inside"));
@@ -131,9 +130,8 @@ TEST_F(ExportWriterTest, ADatabaseFailureWhileMarkingLeavesNoFileAndNoMark) {
   EXPECT_TRUE(OutputNames().empty());
 }
 
-TEST_F(ExportWriterTest, ACommitThatFailsTakesTheCompletedFileAway) {
-  // A deferred constraint fails only when the transaction commits, after the file took its
-  // name.
+TEST_F(ExportWriterTest, ACommitThatFailsLeavesNoFileAndNoMark) {
+  // A deferred constraint fails only when the transaction commits.
   db_.Execute("PRAGMA foreign_keys = ON");
   db_.Execute("CREATE TABLE parent (id INTEGER PRIMARY KEY)");
   db_.Execute(

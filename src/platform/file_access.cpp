@@ -1,0 +1,106 @@
+#include "platform/file_access.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace tarv {
+
+std::string NotARegularFileMessage(const std::string& path) {
+  return "Не може да се запише в \"" + path +
+         "\": това не е обикновен файл (папка, канал или устройство)!";
+}
+
+std::string ResolveWritableTarget(const std::string& path, std::string& error) {
+  error.clear();
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return path;  // nothing there yet (or no folder)
+  if (S_ISREG(st.st_mode)) return path;
+  if (S_ISLNK(st.st_mode)) {
+    // A link to a regular file: the file it points to is replaced and the link stays. A link
+    // that points nowhere or to anything else is refused.
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode)) {
+      std::error_code ec;
+      const std::filesystem::path resolved = std::filesystem::canonical(path, ec);
+      if (!ec) return resolved.string();
+    }
+  }
+  error = NotARegularFileMessage(path);
+  return {};
+}
+
+uint64_t MemoryForFileBytes() {
+  uint64_t available = 0;
+  std::ifstream meminfo("/proc/meminfo");
+  std::string name;
+  uint64_t kib = 0;
+  std::string unit;
+  while (meminfo >> name >> kib) {
+    std::getline(meminfo, unit);
+    if (name == "MemAvailable:") {
+      available = kib * 1024;
+      break;
+    }
+  }
+  if (available == 0) {
+    const long pages = ::sysconf(_SC_AVPHYS_PAGES);
+    const long page = ::sysconf(_SC_PAGESIZE);
+    if (pages > 0 && page > 0)
+      available = static_cast<uint64_t>(pages) * static_cast<uint64_t>(page);
+  }
+  constexpr uint64_t kFloor = uint64_t{64} << 20;
+  // The readers keep the bytes and about as much again in per-line state and converted texts.
+  return std::max(kFloor, available / 4);
+}
+
+ReadFileStatus ReadRegularFile(const std::string& path, std::string& bytes, std::string& error,
+                               uint64_t limit) {
+  bytes.clear();
+  error.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return ReadFileStatus::kCannotOpen;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return ReadFileStatus::kCannotOpen;
+  }
+  const uint64_t size = static_cast<uint64_t>(st.st_size);
+  if (size > limit) {
+    ::close(fd);
+    return ReadFileStatus::kTooLarge;
+  }
+  // A regular file never blocks; the flag is dropped so reads behave normally.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  bytes.reserve(static_cast<size_t>(size));
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = std::strerror(errno);
+      ::close(fd);
+      bytes.clear();
+      return ReadFileStatus::kReadError;
+    }
+    // A file that grows while it is read is still held to the limit.
+    if (bytes.size() + static_cast<size_t>(n) > limit) {
+      ::close(fd);
+      bytes.clear();
+      return ReadFileStatus::kTooLarge;
+    }
+    bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return ReadFileStatus::kOk;
+}
+
+}  // namespace tarv

@@ -1,0 +1,41 @@
+// What the program accepts as a file to read or to write: only regular files. A folder, a FIFO,
+// a device or a socket is refused before anything is opened for real, so reading never blocks
+// on a pipe and writing never replaces a device node or a folder.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tarv {
+
+// The message of a path the program may not write to (UTF-8, names the path).
+std::string NotARegularFileMessage(const std::string& path);
+
+// Where a file written to `path` goes: `path` itself when nothing is there or a regular file is
+// there; the file a symbolic link points to when that is a regular file (the link stays a
+// link). Empty, with `error` set, when the path names a folder, FIFO, device, socket, a link to
+// one of them or a link that points nowhere.
+std::string ResolveWritableTarget(const std::string& path, std::string& error);
+
+// The bytes available for a file read into memory: the system's available memory, less a
+// reserve for the work done on the bytes. At least 64 MiB is assumed when the system says
+// nothing.
+uint64_t MemoryForFileBytes();
+
+enum class ReadFileStatus {
+  kOk,
+  kCannotOpen,  // missing, unreadable, or not a regular file
+  kTooLarge,    // larger than `limit`
+  kReadError,   // the system failed while reading (`error` holds its text)
+};
+
+// Reads a regular file whole. Opening never blocks (a FIFO is refused, not waited on); a file
+// larger than `limit` bytes is refused before any of it is read.
+ReadFileStatus ReadRegularFile(const std::string& path, std::string& bytes, std::string& error,
+                               uint64_t limit = MemoryForFileBytes());
+
+// The message of a file too large to read (UTF-8).
+inline constexpr const char* kFileTooLargeMessage =
+    "Файлът е твърде голям за наличната памет и не може да бъде прочетен!";
+
+}  // namespace tarv
