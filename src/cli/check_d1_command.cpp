@@ -90,7 +90,14 @@ int CheckD1Command::Run(CliStreams& io) {
   screen.ReadToEnd();
   if (!screen.Finished()) return 2;  // the database failed while reading (shown)
   const D1FileReader& reader = *screen.reader();
+  // A report that cannot be written ends the command with the reason.
+  auto report_failed = [&] {
+    io.err << screen.ReportError() << "\n";
+    return 2;
+  };
+  if (!screen.ReportWritten()) return report_failed();
   const bool errors_written = screen.CanPrintErrors() && screen.PrintErrors();
+  if (screen.CanPrintErrors() && !errors_written) return report_failed();
 
   const auto& records = reader.Records();
   std::string out;

@@ -8,6 +8,7 @@
 
 #include "form1/d1_codes.h"
 #include "form1/export_d1.h"
+#include "platform/file_access.h"
 #include "platform/settings.h"
 #include "platform/staged_file.h"
 #include "text/cp1251.h"
@@ -403,27 +404,21 @@ bool CCheckD1Dlg::OpenFile(const std::string& path) {
   notes_.clear();
   failed_ = false;
   report_written_ = false;
+  report_error_.clear();
   decoded_row_ = SIZE_MAX;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    prompter_.Error(kCannotOpenD1FileMessage, kCheckD1MessageCaption);
-    return false;
-  }
-  std::string bytes;
-  if (std::fseek(file, 0, SEEK_END) == 0) {
-    const long size = std::ftell(file);
-    if (size > 0) bytes.reserve(static_cast<size_t>(size));
-    std::rewind(file);
-  }
-  char buffer[1 << 16];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
-  const bool read_error = std::ferror(file);
-  const int error = errno;
-  std::fclose(file);
-  if (read_error) {
-    prompter_.Error(std::strerror(error), kCheckD1MessageCaption);
-    return false;
+  std::string bytes, error;
+  switch (ReadRegularFile(path, bytes, error)) {
+    case ReadFileStatus::kOk:
+      break;
+    case ReadFileStatus::kCannotOpen:
+      prompter_.Error(kCannotOpenD1FileMessage, kCheckD1MessageCaption);
+      return false;
+    case ReadFileStatus::kTooLarge:
+      prompter_.Error(kFileTooLargeMessage, kCheckD1MessageCaption);
+      return false;
+    case ReadFileStatus::kReadError:
+      prompter_.Error(error, kCheckD1MessageCaption);
+      return false;
   }
   cache_ = std::make_unique<ReferenceCache>(doc_.db());
   reader_ = std::make_unique<D1FileReader>(*cache_, current_year_);
@@ -471,7 +466,9 @@ bool CCheckD1Dlg::WriteReport(const std::string& path, const std::string& utf8_t
   StagedFile file(path);
   std::string bytes = Utf8ToCp1251(utf8_text);
   bytes += kReportEndByte;
-  return file.ok() && file.Write(bytes) && file.Commit();
+  if (file.ok() && file.Write(bytes) && file.Commit()) return true;
+  report_error_ = path + ": " + file.error();
+  return false;
 }
 
 bool CCheckD1Dlg::Rejected(size_t row) const {

@@ -88,8 +88,10 @@ class CCheckD1Dlg {
   // "Файл": the Open dialog, then OpenFile. False when cancelled or unreadable.
   bool ChooseFile();
   // Discards the previous file and reads this one into memory, ready for ProcessBatch. False
-  // when it cannot be read ("Файла не може да се отвори!", or the system's text for a read
-  // error).
+  // when it cannot be read: "Файла не може да се отвори!" for a missing or unreadable file and
+  // for anything but a regular file (a folder, FIFO or device is never opened for reading),
+  // kFileTooLargeMessage for a file larger than the memory at hand, or the system's text for
+  // a read error.
   bool OpenFile(const std::string& path);
   // One batch of lines (1% of the file). After the last one the report is written and the
   // notes formed. False once reading is over.
@@ -117,6 +119,8 @@ class CCheckD1Dlg {
   std::string ReportPath() const;
   std::string ErrorReportPath() const;
   bool ReportWritten() const { return report_written_; }
+  // Why the last report could not be written: its path and the reason (UTF-8).
+  const std::string& ReportError() const { return report_error_; }
 
   // "Печат грешки": some record has a code.
   bool CanPrintErrors() const;
@@ -150,6 +154,7 @@ class CCheckD1Dlg {
   std::unique_ptr<ReferenceCache> cache_;
   std::unique_ptr<D1FileReader> reader_;
   bool failed_ = false;
+  std::string report_error_;
   bool report_written_ = false;
   std::string notes_;
   // The record last read back for the list, kept for the next cell of the same row.

@@ -386,7 +386,8 @@ void SplitD1Line(std::string_view line, std::vector<std::string_view>& fields) {
   fields.clear();
   size_t start = 0;
   for (;;) {
-    const size_t comma = line.find(',', start);
+    const size_t comma =
+        fields.size() + 1 < kD1SplitFields ? line.find(',', start) : std::string_view::npos;
     if (comma == std::string_view::npos) {
       fields.push_back(line.substr(start));
       return;

@@ -112,7 +112,13 @@ FieldText NormalizeFieldText(std::string_view raw);
 // converted to Windows-1251; any other text is returned as it is.
 std::string DosNameToWindows1251(std::string_view name);
 
-// Splits a line at every comma (the values cannot hold commas or quotes).
+// The most fields a line is split into: those of the longest layout and its tag, plus one that
+// holds whatever follows. A line with more commas fails its layout on the count of its commas
+// alone, so a line of millions of commas costs no more than a normal one.
+inline constexpr size_t kD1SplitFields = 96 + 1 + 1;  // the layout of 2007-2014 is the longest
+
+// Splits a line at its commas (the values cannot hold commas or quotes) into at most
+// kD1SplitFields fields; the last one keeps the rest of a longer line, commas and all.
 void SplitD1Line(std::string_view line, std::vector<std::string_view>& fields);
 
 // Reads the fields of a line in the layout of `record.year` into `out` as the checks stored

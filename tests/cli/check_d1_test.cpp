@@ -1,6 +1,7 @@
 // tarv-cli check d1, run in-process on an installed data folder.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -99,6 +100,39 @@ TEST_F(CheckD1Cli, UnreadableOrInvalidFiles) {
   EXPECT_EQ(empty.status, 2);
   const auto usage = RunCliCaptured({"check", "d1"});
   EXPECT_EQ(usage.status, 2);
+}
+
+TEST_F(CheckD1Cli, HostileInputsAreRefusedWithTheirMessage) {
+  fs::create_directories(dir_.File("folder"));
+  ASSERT_EQ(mkfifo(dir_.File("fifo").c_str(), 0600), 0);
+  // One line of ten million commas: refused on the count of its commas, without splitting it.
+  test::WriteFileBytes(dir_.File("commas.txt"),
+                       "1,2021," + std::string(10'000'000, ',') + "\r\n\x1A");
+  const std::string valid = Write({test::Line(test::Valid2021())});
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* text;  // in the error stream
+  };
+  const Case cases[] = {
+      {{dir_.File("folder")}, 2, "Файла не може да се отвори!"},
+      {{dir_.File("fifo")}, 2, "Файла не може да се отвори!"},
+      {{"/dev/null"}, 2, "Файла не може да се отвори!"},
+      {{dir_.File("commas.txt")}, 2, ""},
+      {{valid, "--report-dir", dir_.File("no/such/folder")}, 2, "No such file or directory"},
+      {{valid, "--report-dir", dir_.File("reports")}, 2, "не е обикновен файл"},
+  };
+  fs::create_directories(dir_.File("reports/Report.txt"));
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"check", "d1"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(args[2]);
+    const auto r = RunCliCaptured(args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_NE(r.err.find(c.text), std::string::npos) << r.err;
+  }
+  EXPECT_TRUE(fs::is_directory(dir_.File("reports/Report.txt")));
+  EXPECT_EQ(fs::status(dir_.File("fifo")).type(), fs::file_type::fifo);
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 // tarv-cli export d1, run in-process on an installed data folder.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
 #include "form1/export_fixture.h"
+#include "platform/staged_file.h"
+#include "store/atomic_export.h"
 #include "support/cli_run.h"
 #include "support/test_support.h"
 
@@ -134,6 +139,114 @@ TEST_F(CliExportD1Test, RefusalsGoToStandardErrorAndWriteNothing) {
     EXPECT_FALSE(fs::exists(out));
   }
   EXPECT_EQ(Sends(), before);
+}
+
+TEST_F(CliExportD1Test, OutMustBeARegularFileOrNew) {
+  fs::create_directories(dir_.File("folder"));
+  ASSERT_EQ(mkfifo(dir_.File("fifo").c_str(), 0600), 0);
+  fs::create_directory_symlink(dir_.File("folder"), dir_.File("to_folder"));
+  fs::create_symlink(dir_.File("fifo"), dir_.File("to_fifo"));
+  fs::create_symlink(dir_.File("nowhere"), dir_.File("dangling"));
+  const auto before = Sends();
+  for (const std::string& out :
+       {dir_.File("folder"), dir_.File("fifo"), dir_.File("to_folder"), dir_.File("to_fifo"),
+        dir_.File("dangling"), std::string("/dev/null")}) {
+    SCOPED_TRACE(out);
+    const auto r = RunCliCaptured(
+        {"export", "d1", "--employer", test::kEmployer, "--period", "202112", "--out", out});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("не е обикновен файл"), std::string::npos) << r.err;
+    EXPECT_EQ(Sends(), before);
+  }
+  EXPECT_EQ(fs::symlink_status(dir_.File("fifo")).type(), fs::file_type::fifo);
+  EXPECT_TRUE(fs::is_symlink(dir_.File("to_fifo")));
+  EXPECT_TRUE(fs::is_symlink(dir_.File("dangling")));
+  EXPECT_FALSE(fs::exists(dir_.File("nowhere")));
+  EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+
+  // A link to a regular file: the file it points to is replaced, the link stays.
+  test::WriteFileBytes(dir_.File("real.txt"), "old");
+  fs::create_symlink(dir_.File("real.txt"), dir_.File("link.txt"));
+  const auto r = RunCliCaptured({"export", "d1", "--employer", test::kEmployer, "--period",
+                                 "202112", "--out", dir_.File("link.txt")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::is_symlink(dir_.File("link.txt")));
+  EXPECT_NE(test::ReadFileBytes(dir_.File("real.txt")), "old");
+}
+
+TEST_F(CliExportD1Test, AStoredTextTheFileCannotCarryRefusesTheWholeFile) {
+  struct Case {
+    const char* sql;
+    const char* egn;
+    const char* field;
+  };
+  // The second record is the foreign person's: the first one was fine and is not written
+  // either.
+  const Case cases[] = {
+      {"UPDATE PEOPLE SET FAMILY = 'SMITH\",\"X' WHERE EGN = '1000000001'", test::kForeignPerson,
+       "FAMILY"},
+      {"UPDATE PEOPLE SET INITIALS = 'И' || char(13, 10) || 'П' WHERE EGN = '8001010000'",
+       test::kEgnPerson, "INITIALS"},
+      {"UPDATE TARV1 SET C122 = '85,9' WHERE YEAR = '2021'", test::kEgnPerson, "C122"},
+  };
+  const std::string out = dir_.File("f.txt");
+  test::WriteFileBytes(out, "earlier");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    {
+      Database db;
+      db.Open(db_path_);
+      db.Execute(c.sql);
+    }
+    const auto before = Sends();
+    const auto r = RunCliCaptured({"export", "d1", "--employer", test::kEmployer, "--period",
+                                   "202112", "--period", "202601", "--out", out});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(std::string("ЕГН ") + c.egn + " (ЕИК 121212121"), std::string::npos)
+        << r.err;
+    EXPECT_NE(r.err.find(std::string("полето ") + c.field + " съдържа"), std::string::npos)
+        << r.err;
+    EXPECT_EQ(Sends(), before);
+    EXPECT_EQ(test::ReadFileBytes(out), "earlier");
+    Database db;
+    db.Open(db_path_);
+    db.Execute("UPDATE PEOPLE SET FAMILY = 'SMITH' WHERE EGN = '1000000001'");
+    db.Execute("UPDATE PEOPLE SET INITIALS = 'ИП' WHERE EGN = '8001010000' AND FAMILY = 'ИВАНОВ'");
+    db.Execute("UPDATE TARV1 SET C122 = '8559' WHERE YEAR = '2021'");
+  }
+  for (const auto& e : fs::directory_iterator(dir_.path())) {
+    EXPECT_FALSE(IsStagedFileName(e.path().filename().string())) << e.path();
+  }
+  // Mended, the same export goes through.
+  EXPECT_EQ(RunCliCaptured({"export", "d1", "--employer", test::kEmployer, "--period", "202112",
+                            "--period", "202601", "--out", out})
+                .status,
+            0);
+  EXPECT_EQ(test::ReadFileBytes(out), test::ExpectedFile("Empl2021_121212121.txt"));
+}
+
+TEST_F(CliExportD1Test, TheNextStartFinishesAnExportKilledAfterItsCommit) {
+  const std::string out = dir_.File("f.txt");
+  const pid_t child = fork();
+  if (child == 0) {
+    SetExportStepHook([](std::string_view step) {
+      if (step == kExportStepCommitted) _exit(9);
+    });
+    RunCliCaptured({"export", "d1", "--employer", test::kEmployer, "--period", "202112", "--period",
+                    "202601", "--out", out});
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+  EXPECT_FALSE(fs::exists(out));
+  EXPECT_EQ(Sends().at(data_.v5[0]), "1");
+  // Any start of the program settles it.
+  ASSERT_EQ(RunCliCaptured({"info"}).status, 0);
+  EXPECT_EQ(test::ReadFileBytes(out), test::ExpectedFile("Empl2021_121212121.txt"));
+  for (const auto& e : fs::directory_iterator(dir_.path())) {
+    EXPECT_FALSE(IsStagedFileName(e.path().filename().string())) << e.path();
+  }
 }
 
 }  // namespace
