@@ -22,7 +22,28 @@ void RemoveQuietly(const std::string& path) {
   fs::remove(path, ec);
 }
 
+// What each folder setting holds, for the command line's messages.
+const char* SettingMeaning(const std::string& name) {
+  return name == "DATA" ? "папката с базата данни" : "изходната папка";
+}
+
 }  // namespace
+
+std::string SettingsUnreadableMessage(const std::string& path, int open_error) {
+  if (open_error == kErrorAccessDenied) return "Няма достъп до файла с настройки " + path;
+  return "Няма файл с настройки или в него липсва раздел [TARV1_6]: " + path +
+         " (създава се с tarv-cli install)";
+}
+
+std::string SettingMissingMessage(const std::string& path, const std::string& name) {
+  return "Във файла с настройки " + path + " липсва " + name + " (" + SettingMeaning(name) + ")";
+}
+
+std::string SettingNotAFolderMessage(const std::string& path, const std::string& name,
+                                     const std::string& value) {
+  return "Настройката " + name + " (" + SettingMeaning(name) + ") във файла " + path +
+         " не е съществуваща папка: " + value;
+}
 
 std::string CopyToFreeBackupName(const std::string& source, const std::string& folder,
                                  double version, const std::string& suffix) {
@@ -50,13 +71,29 @@ bool Application::Start(Prompter& prompter, const StartupEnvironment& env) {
   // Settings.
   settings_ = ReadSettings(env.settings_path);
   if (!settings_.opened) {
-    prompter.Error("RegOpenKeyEx - " + std::to_string(settings_.open_error), kMainCaption);
+    prompter.Error(env.explain_settings
+                       ? SettingsUnreadableMessage(env.settings_path, settings_.open_error)
+                       : "RegOpenKeyEx - " + std::to_string(settings_.open_error),
+                   kMainCaption);
     return false;
   }
   const auto data = settings_.Value("DATA");
   if (!data) {
-    prompter.Error("RegQueryValueEx - " + std::to_string(kErrorFileNotFound), kMainCaption);
+    prompter.Error(env.explain_settings ? SettingMissingMessage(env.settings_path, "DATA")
+                                        : "RegQueryValueEx - " + std::to_string(kErrorFileNotFound),
+                   kMainCaption);
     return false;
+  }
+  if (env.explain_settings) {
+    std::error_code ec;
+    if (!fs::is_directory(*data, ec)) {
+      prompter.Error(SettingNotAFolderMessage(env.settings_path, "DATA", *data), kMainCaption);
+      return false;
+    }
+    if (!settings_.Value("DOUT")) {
+      prompter.Error(SettingMissingMessage(env.settings_path, "DOUT"), kMainCaption);
+      return false;
+    }
   }
   data_folder_ = *data;
 

@@ -25,7 +25,16 @@ struct StartupEnvironment {
   std::string settings_path = SettingsFilePath();
   std::string local_app_data = LocalAppDataFolder();
   bool converter_available = true;  // set from SystemConverterHasCp1251() by the front ends
+  // The command line names the setting that is missing or wrong, in words; the window shows
+  // the registry's error numbers as it always did.
+  bool explain_settings = false;
 };
+
+// The command line's messages about the settings file at `path`.
+std::string SettingsUnreadableMessage(const std::string& path, int open_error);
+std::string SettingMissingMessage(const std::string& path, const std::string& name);
+std::string SettingNotAFolderMessage(const std::string& path, const std::string& name,
+                                     const std::string& value);
 
 // The application's state for the run: the open database and what start-up found.
 class Application {

@@ -1,10 +1,14 @@
 #include "platform/settings.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "platform/file_access.h"
 
 namespace tarv {
 namespace fs = std::filesystem;
@@ -18,6 +22,27 @@ std::string TrimBlanks(const std::string& s) {
   const auto e = s.find_last_not_of(" \t\r\n");
   return s.substr(b, e - b + 1);
 }
+
+// The section's name in any letter case, as the registry compared key names.
+bool IsOurSection(const std::string& name) {
+  if (name.size() != std::strlen(kSection)) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(name[i])) != kSection[i]) return false;
+  }
+  return true;
+}
+
+// A value written in double or single quotes loses them.
+std::string Unquoted(const std::string& value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    return TrimBlanks(value.substr(1, value.size() - 2));
+  }
+  return value;
+}
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+constexpr uint64_t kMaxSettingsBytes = 1 << 20;
 
 std::string EnvOr(const char* name, const std::string& fallback) {
   const char* v = std::getenv(name);
@@ -40,11 +65,16 @@ std::string SettingsFilePath() {
 
 SettingsKey ReadSettings(const std::string& path) {
   SettingsKey key;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string bytes, error;
+  errno = 0;
+  // Only a regular file is read (a FIFO would block the start for ever), and a settings file
+  // is small.
+  if (ReadRegularFile(path, bytes, error, kMaxSettingsBytes) != ReadFileStatus::kOk) {
     key.open_error = (errno == EACCES) ? kErrorAccessDenied : kErrorFileNotFound;
     return key;
   }
+  if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.erase(0, kUtf8ByteOrderMark.size());
+  std::istringstream in(bytes);
   std::string line, section;
   bool seen_section = false;
   while (std::getline(in, line)) {
@@ -52,13 +82,20 @@ SettingsKey ReadSettings(const std::string& path) {
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     if (line.front() == '[' && line.back() == ']') {
       section = TrimBlanks(line.substr(1, line.size() - 2));
-      if (section == kSection) seen_section = true;
+      if (IsOurSection(section)) seen_section = true;
       continue;
     }
-    if (section != kSection) continue;
+    if (!IsOurSection(section)) continue;
     const auto eq = line.find('=');
     if (eq == std::string::npos) continue;
-    key.values[TrimBlanks(line.substr(0, eq))] = TrimBlanks(line.substr(eq + 1));
+    const std::string name = TrimBlanks(line.substr(0, eq));
+    const std::string value = Unquoted(TrimBlanks(line.substr(eq + 1)));
+    // A folder named by nothing is no folder: the value counts as missing.
+    if (value.empty() && (name == "DATA" || name == "DOUT")) {
+      key.values.erase(name);
+      continue;
+    }
+    key.values[name] = value;
   }
   if (!seen_section) {
     key.open_error = kErrorFileNotFound;

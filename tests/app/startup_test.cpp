@@ -153,6 +153,12 @@ TEST_F(StartupTest, RefusalsShowThePlatformMessagesAndTouchNoFile) {
          WriteSettings(e.settings_path, {{"DOUT", dir_.File("out")}});
        },
        "RegQueryValueEx - 2"},
+      {"empty DATA",
+       [&](StartupEnvironment& e) {
+         e.settings_path = dir_.File("emptydata.ini");
+         test::WriteFileBytes(e.settings_path, "[TARV1_6]\nDATA=\nDOUT=" + dir_.File("out") + "\n");
+       },
+       "RegQueryValueEx - 2"},
   };
   for (const auto& c : cases) {
     ScriptedPrompter prompter;
@@ -210,9 +216,11 @@ TEST_F(StartupTest, PerUserCopyIsCarriedOverWithShiftedStatementsAndMovedAside) 
   {
     Database old;
     old.Open(Data("VIDUZA.MDB"));
-    old.Execute("INSERT INTO CHL73 (ID, EIK, YEAR_D, TYPE_D, DELETED) VALUES (40, '1', '2020', '1', 0)");
+    old.Execute(
+        "INSERT INTO CHL73 (ID, EIK, YEAR_D, TYPE_D, DELETED) VALUES (40, '1', '2020', '1', 0)");
     old.Execute("INSERT INTO CHL73_DETAILS1 (ID, ID_P, POR) VALUES (3, 40, 1)");
-    old.Execute("INSERT INTO TARV3 (EGN, C5, YEAR, MONTH, EIK) VALUES ('1', '01', '2020', '1', '9')");
+    old.Execute(
+        "INSERT INTO TARV3 (EGN, C5, YEAR, MONTH, EIK) VALUES ('1', '01', '2020', '1', '9')");
   }
   MakeDatabase(Data("VIDUZA1.MDB"), "17.03");
   const std::string copy = PerUserDatabasePath(env_.local_app_data, data_);
@@ -221,12 +229,15 @@ TEST_F(StartupTest, PerUserCopyIsCarriedOverWithShiftedStatementsAndMovedAside) 
   {
     Database per_user;
     per_user.Open(copy);
-    per_user.Execute("INSERT INTO CHL73 (ID, EIK, YEAR_D, TYPE_D, DELETED) VALUES (5, '2', '2021', '1', 0)");
+    per_user.Execute(
+        "INSERT INTO CHL73 (ID, EIK, YEAR_D, TYPE_D, DELETED) VALUES (5, '2', '2021', '1', 0)");
     per_user.Execute("INSERT INTO CHL73_DETAILS1 (ID, ID_P, POR) VALUES (1, 5, 1)");
     per_user.Execute("INSERT INTO CHL73_DETAILS6 (ID, ID_P) VALUES (2, 5)");
     per_user.Execute("INSERT INTO CHL736_EMPL (ID_D, C01) VALUES (2, 'X')");
-    per_user.Execute("INSERT INTO TARV3 (EGN, C5, YEAR, MONTH, EIK) VALUES ('1', '01', '2020', '1', '9')");
-    per_user.Execute("INSERT INTO TARV3 (EGN, C5, YEAR, MONTH, EIK) VALUES ('2', '01', '2020', '1', '9')");
+    per_user.Execute(
+        "INSERT INTO TARV3 (EGN, C5, YEAR, MONTH, EIK) VALUES ('1', '01', '2020', '1', '9')");
+    per_user.Execute(
+        "INSERT INTO TARV3 (EGN, C5, YEAR, MONTH, EIK) VALUES ('2', '01', '2020', '1', '9')");
     per_user.Execute("INSERT INTO TARV1 (EGN, YEAR, MONTH, EIK) VALUES ('1', '2020', '01', '9')");
   }
   Application app;

@@ -1,6 +1,7 @@
 // tarv-cli install, info and --version, run in-process.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -62,7 +63,7 @@ TEST_F(CliInstallTest, InstallNeverTouchesTheWorkingDatabase) {
 TEST_F(CliInstallTest, InfoReportsOutdatedDatabasesAndRefusals) {
   auto none = RunCliCaptured({"info"});
   EXPECT_EQ(none.status, 1);
-  EXPECT_NE(none.err.find("RegOpenKeyEx - 2"), std::string::npos) << none.err;
+  EXPECT_NE(none.err.find("Няма файл с настройки"), std::string::npos) << none.err;
 
   const std::string data = dir_.File("data");
   ASSERT_EQ(RunCliCaptured({"install", "--data", data, "--out", dir_.File("out")}).status, 0);
@@ -78,6 +79,52 @@ TEST_F(CliInstallTest, InfoReportsOutdatedDatabasesAndRefusals) {
   EXPECT_NE(old.out.find("Остаряла база: да"), std::string::npos);
   EXPECT_NE(old.out.find("Текущ осигурител: 121212121"), std::string::npos);
   EXPECT_NE(old.err.find("Неправилна инсталация!"), std::string::npos);
+}
+
+TEST_F(CliInstallTest, SettingsFilesAsPeopleWriteThem) {
+  const std::string data = dir_.File("data");
+  ASSERT_EQ(RunCliCaptured({"install", "--data", data, "--out", dir_.File("out")}).status, 0);
+  const std::string out = dir_.File("out");
+  struct Case {
+    std::string text;
+    int status;
+    const char* message;  // in the error stream; "" when the start succeeds
+  };
+  const Case cases[] = {
+      {"\xEF\xBB\xBF[TARV1_6]\r\nDATA=" + data + "\r\nDOUT=" + out + "\r\n", 0, ""},
+      {"[tarv1_6]\nDATA=" + data + "\nDOUT=" + out + "\n", 0, ""},
+      {"[Tarv1_6]\nDATA=\"" + data + "\"\nDOUT = ' " + out + "'\n", 0, ""},
+      {"[TARV1_6]\nDOUT=" + out + "\n", 1, "липсва DATA (папката с базата данни)"},
+      {"[TARV1_6]\nDATA=\nDOUT=" + out + "\n", 1, "липсва DATA (папката с базата данни)"},
+      {"[TARV1_6]\nDATA=\"\"\nDOUT=" + out + "\n", 1, "липсва DATA"},
+      {"[TARV1_6]\nDATA=" + data + "\n", 1, "липсва DOUT (изходната папка)"},
+      {"[TARV1_6]\nDATA=" + data + "\nDOUT=\n", 1, "липсва DOUT (изходната папка)"},
+      {"[TARV1_6]\nDATA=" + data + "/none\nDOUT=" + out + "\n", 1,
+       "Настройката DATA (папката с базата данни)"},
+      {"[OTHER]\nDATA=" + data + "\n", 1, "липсва раздел [TARV1_6]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    test::WriteFileBytes(settings_, c.text);
+    const auto r = RunCliCaptured({"info"});
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    if (c.status == 0) {
+      EXPECT_NE(r.out.find(data), std::string::npos) << r.out;
+    }
+  }
+  // Quotes and blanks go from the values themselves.
+  test::WriteFileBytes(settings_, "[tarv1_6]\nDATA = \"" + data + "\"\nIMPORT=\n");
+  const SettingsKey key = ReadSettings(settings_);
+  EXPECT_TRUE(key.opened);
+  EXPECT_EQ(key.Value("DATA"), data);
+  EXPECT_EQ(key.Value("IMPORT"), "");
+  EXPECT_FALSE(key.Value("DOUT").has_value());
+  // A settings path that is a folder or a FIFO is no settings file, and never blocks.
+  fs::remove(settings_);
+  ASSERT_EQ(mkfifo(settings_.c_str(), 0600), 0);
+  EXPECT_FALSE(ReadSettings(settings_).opened);
+  EXPECT_EQ(RunCliCaptured({"info"}).status, 1);
 }
 
 TEST(Cli, VersionAndUsage) {
