@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "platform/file_access.h"
+#include "platform/staged_file.h"
 
 namespace tarv {
 namespace fs = std::filesystem;
@@ -111,19 +111,13 @@ std::string WriteSettings(const std::string& path,
   const fs::path target(path);
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   if (ec) return ec.message();
-  const fs::path temp = target.string() + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return "cannot write " + temp.string();
-    out << "[" << kSection << "]\n";
-    for (const auto& [k, v] : values) out << k << "=" << v << "\n";
-    out.flush();
-    if (!out) return "cannot write " + temp.string();
-  }
-  fs::rename(temp, target, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return "cannot write " + path;
+  std::ostringstream text;
+  text << "[" << kSection << "]\n";
+  for (const auto& [k, v] : values) text << k << "=" << v << "\n";
+  // Written like every other file: complete or not at all, and only over a regular file.
+  StagedFile file(path);
+  if (!file.ok() || !file.Write(text.str()) || !file.Commit()) {
+    return file.error().empty() ? "cannot write " + path : file.error();
   }
   return {};
 }
