@@ -22,7 +22,7 @@ void ReachStep(std::string_view step) {
 constexpr const char* kStateWriting = "W";
 constexpr const char* kStateReady = "R";
 
-bool PathExists(const std::string& path) {
+bool PendingPathExists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
 }
@@ -114,7 +114,7 @@ PendingExportsOutcome FinishPendingExports(Database& db, const std::string& outp
       }
       for (const Pending& p : pending) {
         bool settled = true;
-        if (PathExists(p.temp)) {
+        if (PendingPathExists(p.temp)) {
           if (p.state == kStateReady) {
             settled = std::rename(p.temp.c_str(), p.target.c_str()) == 0;
             if (settled) ++outcome.completed;
