@@ -6,8 +6,8 @@ namespace tarv {
 
 namespace {
 
-// The minimum monthly wage as the form 1 rules use it from 2017.
-constexpr std::array<PeriodConstant, 8> kMinimumWage2017 = {{
+// The minimum monthly wage as the form 1 rules use it from 2017 (leva, euro from 2026).
+constexpr std::array<PeriodConstant, 10> kMinimumWage2017 = {{
     {201701, 460},
     {201801, 510},
     {201901, 560},
@@ -16,6 +16,8 @@ constexpr std::array<PeriodConstant, 8> kMinimumWage2017 = {{
     {202204, 710},
     {202308, 780},
     {202401, 933},
+    {202501, 1077},
+    {202601, 620.20},
 }};
 
 constexpr std::array<PeriodConstant, 2> kKind87Entry = {{
@@ -23,16 +25,21 @@ constexpr std::array<PeriodConstant, 2> kKind87Entry = {{
     {201109, 420},
 }};
 
-constexpr std::array<PeriodConstant, 4> kSummedTimePerMonth = {{
+// The maximum monthly insurable income of the budget laws (leva, euro from 2026).
+constexpr std::array<PeriodConstant, 7> kSummedTimePerMonth = {{
     {201501, 2600},
     {201901, 3000},
-    {202201, 3400},
+    {202204, 3400},
     {202401, 3750},
+    {202504, 4130},
+    {202601, 2111.64},
+    {202608, 2300},
 }};
 
-constexpr std::array<PeriodConstant, 2> kKind41 = {{
+constexpr std::array<PeriodConstant, 3> kKind41 = {{
     {0, 933},
     {202501, 1077},
+    {202601, 620.20},
 }};
 
 constexpr std::array<PeriodConstant, 1> kKind42 = {{

@@ -39,10 +39,13 @@ TEST(RulePieces, YearlyConstantsGoOnAfterTheLastYear) {
   EXPECT_EQ(MinimumWageCeiling(201712), 460);
   EXPECT_EQ(MinimumWageCeiling(202203), 650);
   EXPECT_EQ(MinimumWageCeiling(202204), 710);
-  EXPECT_EQ(MinimumWageCeiling(202612), 933);
+  EXPECT_EQ(MinimumWageCeiling(202412), 933);
+  EXPECT_EQ(MinimumWageCeiling(202501), 1077);
+  EXPECT_EQ(MinimumWageCeiling(202612), 620.20);  // euro
   EXPECT_EQ(Kind41MinimumWage(202412), 933);
   EXPECT_EQ(Kind41MinimumWage(202501), 1077);
-  EXPECT_EQ(Kind41MinimumWage(202606), 1077);
+  EXPECT_EQ(Kind41MinimumWage(202512), 1077);
+  EXPECT_EQ(Kind41MinimumWage(202606), 620.20);  // euro
   // Kind 93: the entry pages and the file records differ in 2011, 2012 and 2017 to 2018.
   struct Case {
     int period;
@@ -74,10 +77,10 @@ TEST(RulePieces, IncomeCeilingsOfTheEntryPages) {
       {"87", 2011, 8, 0, 694.8}, {"87", 2011, 9, 0, 420},  {"87", 2016, 12, 0, 420},
       {"91", 2011, 8, 0, 420},   {"96", 2005, 1, 0, 420},  {"91", 2017, 1, 0, 460},
       {"96", 2022, 3, 0, 650},   {"87", 2022, 4, 0, 710},  {"87", 2023, 7, 0, 710},
-      {"87", 2023, 8, 0, 780},   {"91", 2024, 1, 0, 933},  {"96", 2026, 1, 0, 933},
+      {"87", 2023, 8, 0, 780},   {"91", 2024, 1, 0, 933},  {"96", 2026, 1, 0, 620.20},
       {"98", 2016, 5, 0, 1200},  {"98", 2017, 5, 0, 3000}, {"16", 2015, 3, 2, 5200},
-      {"16", 2020, 1, 2, 6000},  {"16", 2020, 1, 0, 3400}, {"16", 2022, 1, 3, 10200},
-      {"16", 2026, 1, 3, 11250}, {"16", 2014, 1, 3, 3000},
+      {"16", 2020, 1, 2, 6000},  {"16", 2020, 1, 0, 3400}, {"16", 2022, 1, 3, 9000},
+      {"16", 2022, 4, 3, 10200}, {"16", 2025, 4, 3, 12390}, {"16", 2026, 1, 3, 6334.92}, {"16", 2014, 1, 3, 3000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.year * 100 + c.month));
