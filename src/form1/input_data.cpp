@@ -1034,7 +1034,7 @@ void CPage0::OnIdentKindChanged() {
 bool CPage0::OnLeaveIdentifier() {
   CInputData& s = s_;
   const std::string& id = s.Text(D1Field::kIdentifier);
-  if (id.empty()) return true;  // rule R1.2 asks for it on "Следващ"
+  if (id.empty()) return true;  // the check of page 1 asks for it on "Следващ"
   const int kind = IndexOf(s.Entries(D1Field::kIdentKind), s.Text(D1Field::kIdentKind));
   const IdentKind k = kind == 2   ? IdentKind::kBulstat
                       : kind == 1 ? IdentKind::kForeign
