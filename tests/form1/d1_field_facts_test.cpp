@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "form1/d1_record_checks.h"
+
 namespace tarv {
 namespace {
 
@@ -79,6 +81,21 @@ TEST(D1FieldFacts, ValueKindsCarryWhatTheirHandlingReads) {
         break;
     }
   }
+}
+
+// What the sheet lets the user type fits the field of the file it is written to: an edit takes
+// no more characters than the file check allows. Amounts are bounded by their ceilings rather
+// than their length and take more.
+TEST(D1FieldFacts, EditsFitTheirFileField) {
+  int compared = 0;
+  for (const D1FieldFacts& f : D1FieldFactsTable()) {
+    if (f.max_length == 0 || f.kind == D1ValueKind::kAmount) continue;
+    const D1FileFieldRule* rule = D1FileFieldRuleOf(f.file_field);
+    if (!rule || rule->max_length == 0) continue;
+    EXPECT_LE(static_cast<size_t>(f.max_length), rule->max_length) << Name(f);
+    ++compared;
+  }
+  EXPECT_GE(compared, 20);  // birth year, 12.3, the days of 14 and 15, 16.1 to 16.8
 }
 
 }  // namespace
