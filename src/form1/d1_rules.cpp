@@ -8,6 +8,7 @@
 
 #include "checks/characters.h"
 #include "checks/identifiers.h"
+#include "form1/d1_field_facts.h"
 #include "form1/d1_rule_pieces.h"
 #include "form1/d1_year_constants.h"
 #include "text/cp1251.h"
@@ -913,50 +914,6 @@ D1Verdict ValidatePage5(const RuleFacts& f) {
   return std::nullopt;
 }
 
-// The reference column and table of a rate list.
-struct RateColumnOf {
-  RuleColumn column;
-  bool health;
-};
-std::optional<RateColumnOf> RateColumnFor(D1Field field) {
-  switch (field) {
-    case D1Field::kC18:
-      return RateColumnOf{RuleColumn::kC18, true};
-    case D1Field::kC1801:
-      return RateColumnOf{RuleColumn::kC1801, false};
-    case D1Field::kC1802:
-      return RateColumnOf{RuleColumn::kC1802, false};
-    case D1Field::kC2001:
-      return RateColumnOf{RuleColumn::kC2001, false};
-    case D1Field::kC2002:
-      return RateColumnOf{RuleColumn::kC2002, false};
-    case D1Field::kC2201:
-      return RateColumnOf{RuleColumn::kC2201, false};
-    case D1Field::kC2202:
-      return RateColumnOf{RuleColumn::kC2202, false};
-    case D1Field::kC2211:
-      return RateColumnOf{RuleColumn::kC2211, true};
-    case D1Field::kC2212:
-      return RateColumnOf{RuleColumn::kC2212, true};
-    case D1Field::kC2221:
-      return RateColumnOf{RuleColumn::kC222, false};
-    case D1Field::kC2301:
-      return RateColumnOf{RuleColumn::kC23, false};
-    case D1Field::kC2501:
-      return RateColumnOf{RuleColumn::kC25, false};
-    case D1Field::kC2601:
-      return RateColumnOf{RuleColumn::kC2601, false};
-    case D1Field::kC2602:
-      return RateColumnOf{RuleColumn::kC2602, false};
-    case D1Field::kC2801:
-      return RateColumnOf{RuleColumn::kC28, true};
-    case D1Field::kC30:
-      return RateColumnOf{RuleColumn::kC30, false};
-    default:
-      return std::nullopt;
-  }
-}
-
 }  // namespace
 
 D1Field StartDayField(int k) {
@@ -1024,17 +981,18 @@ std::string CombinationQuestion(CombinationFailure failure) {
 
 std::vector<std::string> DeclarationRateEntries(const D1Declaration& declaration,
                                                 ReferenceCache& cache, D1Field field) {
-  const auto column = RateColumnFor(field);
-  if (!column) return {};
+  const D1FieldFacts* facts = D1FieldFactsOf(field);
+  if (!facts || facts->kind != D1ValueKind::kRate) return {};
+  const RuleColumn column = *facts->rule_column;
   const std::string key = PeriodKey(declaration.year, declaration.month);
   std::vector<std::string> entries;
-  if (column->health) {
+  if (facts->rate_table == D1RateTable::kHealth) {
     const ChangeDate date = cache.ResolveChangeDate(ChangeFamily::kHealth, key);
-    entries = RateListEntries(cache, RuleTable::kHealth, date, column->column, declaration.C12, {});
+    entries = RateListEntries(cache, RuleTable::kHealth, date, column, declaration.C12, {});
   } else {
     const ChangeDate date = cache.ResolveChangeDate(ChangeFamily::kSocial, key);
-    entries = RateListEntries(cache, SocialTable(declaration.born_before_1960), date,
-                              column->column, declaration.C12,
+    entries = RateListEntries(cache, SocialTable(declaration.born_before_1960), date, column,
+                              declaration.C12,
                               DayPatternConditions(declaration.year, RuleDays(declaration)));
   }
   if (field == D1Field::kC2221 && declaration.C12 == "92" &&
@@ -1126,51 +1084,11 @@ std::optional<double> ParseAmountField(std::string_view text) {
 }
 
 std::string AmountFieldMessage(D1Field field) {
-  std::string_view name;
-  switch (field) {
-    case D1Field::kC17:
-      name = "17";
-      break;
-    case D1Field::kC171:
-      name = "17.1";
-      break;
-    case D1Field::kC172:
-      name = "17.2";
-      break;
-    case D1Field::kC19:
-      name = "19";
-      break;
-    case D1Field::kC21:
-      name = "21";
-      break;
-    case D1Field::kC24:
-      name = "24";
-      break;
-    case D1Field::kC27:
-      name = "27";
-      break;
-    case D1Field::kC29:
-      name = "29";
-      break;
-    case D1Field::kC31:
-      name = "31";
-      break;
-    case D1Field::kC31A:
-      name = "31.A";
-      break;
-    case D1Field::kC32:
-      name = "32";
-      break;
-    case D1Field::kC33:
-      name = "33";
-      break;
-    case D1Field::kC34:
-      name = "34";
-      break;
-    default:
-      return {};
-  }
-  return "Некоректна стойност на поле " + std::string(name);
+  const D1FieldFacts* facts = D1FieldFactsOf(field);
+  if (!facts || facts->kind != D1ValueKind::kAmount) return {};
+  // The message names field 31.А with a Latin A.
+  if (field == D1Field::kC31A) return "Некоректна стойност на поле 31.A";
+  return "Некоректна стойност на поле " + std::string(facts->number);
 }
 
 std::optional<int> ParseDigitBox(std::string_view text, int highest) {

@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kSection = "TARV1_6";
 
-std::string TrimBlanks(const std::string& s) {
+std::string TrimSettingText(const std::string& s) {
   const auto b = s.find_first_not_of(" \t\r\n");
   if (b == std::string::npos) return {};
   const auto e = s.find_last_not_of(" \t\r\n");
@@ -48,17 +48,17 @@ SettingsKey ReadSettings(const std::string& path) {
   std::string line, section;
   bool seen_section = false;
   while (std::getline(in, line)) {
-    line = TrimBlanks(line);
+    line = TrimSettingText(line);
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     if (line.front() == '[' && line.back() == ']') {
-      section = TrimBlanks(line.substr(1, line.size() - 2));
+      section = TrimSettingText(line.substr(1, line.size() - 2));
       if (section == kSection) seen_section = true;
       continue;
     }
     if (section != kSection) continue;
     const auto eq = line.find('=');
     if (eq == std::string::npos) continue;
-    key.values[TrimBlanks(line.substr(0, eq))] = TrimBlanks(line.substr(eq + 1));
+    key.values[TrimSettingText(line.substr(0, eq))] = TrimSettingText(line.substr(eq + 1));
   }
   if (!seen_section) {
     key.open_error = kErrorFileNotFound;

@@ -20,6 +20,7 @@
 
 #include "app/main_menu.h"
 #include "app/resources.h"
+#include "form1/d1_field_facts.h"
 #include "gui/form1/picker_dlgs.h"
 #include "gui/form1/screen_rows_model.h"
 #include "gui/main_frame.h"
@@ -31,6 +32,10 @@ namespace tarv::gui {
 namespace {
 
 constexpr int kLabelWidth = 330;
+constexpr int kPickButtonWidth = 28;
+
+// The number of a field as the form prints it, shown beside its box.
+QString FieldNumber(D1Field field) { return Q(std::string(D1FieldFactsOf(field)->number)); }
 
 }  // namespace
 
@@ -60,9 +65,11 @@ int CInputDataDlg::exec() {
   return result;
 }
 
-QLineEdit* CInputDataDlg::AddEdit(D1Field field, int max_length) {
+QLineEdit* CInputDataDlg::AddEdit(D1Field field) {
+  const D1FieldFacts& facts = *D1FieldFactsOf(field);
   auto* edit = new QLineEdit(this);
-  edit->setMaxLength(max_length);
+  edit->setMaxLength(facts.max_length);
+  if (facts.fixed_width > 0) edit->setFixedWidth(facts.fixed_width);
   edit->installEventFilter(this);
   connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
     if (syncing_) return;
@@ -137,7 +144,7 @@ void CInputDataDlg::BuildPages() {
   l1->addWidget(Row(D1Field::kCorrection, {AddCombo(D1Field::kCorrection)}));
   l1->addWidget(Row(D1Field::kMonth, {AddCombo(D1Field::kMonth)}));
   l1->addWidget(Row(D1Field::kYear, {AddCombo(D1Field::kYear)}));
-  l1->addWidget(Row(D1Field::kEik, {AddEdit(D1Field::kEik, 13)}));
+  l1->addWidget(Row(D1Field::kEik, {AddEdit(D1Field::kEik)}));
   personal_ = new QPushButton(QStringLiteral("Персонал"), this);
   personal_->setAutoDefault(true);
   connect(personal_, &QPushButton::clicked, this, [this] {
@@ -145,11 +152,11 @@ void CInputDataDlg::BuildPages() {
     AfterAction();
   });
   l1->addWidget(
-      Row(D1Field::kIdentKind, {AddCombo(D1Field::kIdentKind), AddEdit(D1Field::kIdentifier, 10),
+      Row(D1Field::kIdentKind, {AddCombo(D1Field::kIdentKind), AddEdit(D1Field::kIdentifier),
                                 personal_, AddBox(SheetBox::kPreviousMonth)}));
   group_ = new QLabel(this);
   l1->addWidget(group_);
-  auto* birth_year = AddEdit(D1Field::kBirthYear, 4);
+  auto* birth_year = AddEdit(D1Field::kBirthYear);
   l1->addWidget(Row(D1Field::kBirthDay,
                     {new QLabel(QStringLiteral("Ден"), this), AddCombo(D1Field::kBirthDay),
                      new QLabel(QStringLiteral("Месец"), this), AddCombo(D1Field::kBirthMonth),
@@ -167,8 +174,8 @@ void CInputDataDlg::BuildPages() {
   auto* invalid_row = Row(D1Field::kNone, {invalid_}, Q(sheet_.BoxLabel(SheetBox::kInvalid)));
   rows_.back().second = D1Field::kSex;  // shown with the birth data (up to 2014)
   l1->addWidget(invalid_row);
-  l1->addWidget(Row(D1Field::kFamily, {AddEdit(D1Field::kFamily, 25)}));
-  l1->addWidget(Row(D1Field::kInitials, {AddEdit(D1Field::kInitials, 2)}));
+  l1->addWidget(Row(D1Field::kFamily, {AddEdit(D1Field::kFamily)}));
+  l1->addWidget(Row(D1Field::kInitials, {AddEdit(D1Field::kInitials)}));
   const char* address_labels[] = {"8.Пощенски код", "9.Област", "10.Населено място",
                                   "11.Адрес по местоживеене на лицето"};
   for (const char* text : address_labels) {
@@ -189,7 +196,7 @@ void CInputDataDlg::BuildPages() {
   pick_activity_ = new QPushButton(QStringLiteral("?"), this);
   for (QPushButton* b : {pick_kind_, pick_nkid_, pick_activity_}) {
     b->setAutoDefault(true);
-    b->setFixedWidth(28);
+    b->setFixedWidth(kPickButtonWidth);
   }
   connect(pick_kind_, &QPushButton::clicked, this, [this] {
     sheet_.PickKind();
@@ -203,22 +210,20 @@ void CInputDataDlg::BuildPages() {
     sheet_.PickActivity();
     AfterAction();
   });
-  l2->addWidget(Row(D1Field::kC12, {AddEdit(D1Field::kC12, 2), pick_kind_}));
+  l2->addWidget(Row(D1Field::kC12, {AddEdit(D1Field::kC12), pick_kind_}));
   l2->addWidget(Row(D1Field::kC121, {AddCombo(D1Field::kC121)}));
-  l2->addWidget(Row(D1Field::kC122, {AddEdit(D1Field::kC122, 4), pick_nkid_}));
-  l2->addWidget(Row(D1Field::kC123, {AddEdit(D1Field::kC123, 2), pick_activity_}));
+  l2->addWidget(Row(D1Field::kC122, {AddEdit(D1Field::kC122), pick_nkid_}));
+  l2->addWidget(Row(D1Field::kC123, {AddEdit(D1Field::kC123), pick_activity_}));
   l2->addWidget(Row(D1Field::kC124, {AddCombo(D1Field::kC124)}));
   l2->addWidget(Row(D1Field::kC13, {AddCombo(D1Field::kC13)}));
   l2->addWidget(Row(D1Field::kC13_1,
-                    {new QLabel(QStringLiteral("13.1"), this), AddEdit(D1Field::kC13_1, 2),
-                     new QLabel(QStringLiteral("13.2"), this), AddEdit(D1Field::kC13_2, 2)}));
+                    {new QLabel(FieldNumber(D1Field::kC13_1), this), AddEdit(D1Field::kC13_1),
+                     new QLabel(FieldNumber(D1Field::kC13_2), this), AddEdit(D1Field::kC13_2)}));
   auto* starts = Row(D1Field::kC14_1, {});
   auto* ends = Row(D1Field::kC15_1, {});
   for (int k = 1; k <= 5; ++k) {
-    QLineEdit* start = AddEdit(StartDayField(k), 2);
-    QLineEdit* end = AddEdit(EndDayField(k), 2);
-    start->setFixedWidth(40);
-    end->setFixedWidth(40);
+    QLineEdit* start = AddEdit(StartDayField(k));
+    QLineEdit* end = AddEdit(EndDayField(k));
     static_cast<QHBoxLayout*>(starts->layout())->insertWidget(k, start);
     static_cast<QHBoxLayout*>(ends->layout())->insertWidget(k, end);
   }
@@ -237,18 +242,17 @@ void CInputDataDlg::BuildPages() {
   labels_.erase(D1Field::kP2);
   labels_[D1Field::kP1] = positions->findChild<QLabel*>();
   for (D1Field f : {D1Field::kP1, D1Field::kP2, D1Field::kP3, D1Field::kP4, D1Field::kP5}) {
-    QLineEdit* box = AddEdit(f, 1);
-    box->setFixedWidth(28);
+    QLineEdit* box = AddEdit(f);
     static_cast<QHBoxLayout*>(positions->layout())
         ->insertWidget(static_cast<int>(f) - static_cast<int>(D1Field::kP1) + 1, box);
   }
   l3->addWidget(positions);
   for (D1Field f : {D1Field::kC161, D1Field::kC162, D1Field::kC163, D1Field::kC164, D1Field::kC165,
                     D1Field::kC166, D1Field::kC16A}) {
-    l3->addWidget(Row(f, {AddEdit(f, 2)}));
+    l3->addWidget(Row(f, {AddEdit(f)}));
   }
-  l3->addWidget(Row(D1Field::kC167, {AddEdit(D1Field::kC167, 3)}));
-  l3->addWidget(Row(D1Field::kC168, {AddEdit(D1Field::kC168, 3)}));
+  l3->addWidget(Row(D1Field::kC167, {AddEdit(D1Field::kC167)}));
+  l3->addWidget(Row(D1Field::kC168, {AddEdit(D1Field::kC168)}));
   l3->addStretch();
   pages_->addWidget(p3);
 
@@ -256,21 +260,21 @@ void CInputDataDlg::BuildPages() {
   auto* p4 = new QWidget(this);
   auto* l4 = new QVBoxLayout(p4);
   for (D1Field f : {D1Field::kC17, D1Field::kC171, D1Field::kC172}) {
-    l4->addWidget(Row(f, {AddEdit(f, 12)}));
+    l4->addWidget(Row(f, {AddEdit(f)}));
   }
   l4->addWidget(Row(D1Field::kC1801, {AddCombo(D1Field::kC1801), AddCombo(D1Field::kC1802)}));
   l4->addWidget(Row(D1Field::kC18, {AddCombo(D1Field::kC18)}));
-  l4->addWidget(Row(D1Field::kC19, {AddEdit(D1Field::kC19, 12)}));
+  l4->addWidget(Row(D1Field::kC19, {AddEdit(D1Field::kC19)}));
   l4->addWidget(Row(D1Field::kC2001, {AddCombo(D1Field::kC2001), AddCombo(D1Field::kC2002)}));
-  l4->addWidget(Row(D1Field::kC21, {AddEdit(D1Field::kC21, 12)}));
+  l4->addWidget(Row(D1Field::kC21, {AddEdit(D1Field::kC21)}));
   l4->addWidget(Row(D1Field::kC2201, {AddCombo(D1Field::kC2201), AddCombo(D1Field::kC2202)}));
   l4->addWidget(Row(D1Field::kC2211, {AddCombo(D1Field::kC2211), AddCombo(D1Field::kC2212)}));
   l4->addWidget(Row(D1Field::kC2221, {AddCombo(D1Field::kC2221)}));
   l4->addWidget(Row(D1Field::kC2301, {AddCombo(D1Field::kC2301)}));
-  l4->addWidget(Row(D1Field::kC24, {AddEdit(D1Field::kC24, 12)}));
+  l4->addWidget(Row(D1Field::kC24, {AddEdit(D1Field::kC24)}));
   l4->addWidget(Row(D1Field::kC2501, {AddCombo(D1Field::kC2501)}));
   l4->addWidget(Row(D1Field::kC2601, {AddCombo(D1Field::kC2601), AddCombo(D1Field::kC2602)}));
-  l4->addWidget(Row(D1Field::kC27, {AddEdit(D1Field::kC27, 12)}));
+  l4->addWidget(Row(D1Field::kC27, {AddEdit(D1Field::kC27)}));
   l4->addWidget(Row(D1Field::kC2801, {AddCombo(D1Field::kC2801)}));
   l4->addStretch();
   pages_->addWidget(p4);
@@ -278,10 +282,10 @@ void CInputDataDlg::BuildPages() {
   // ---- Page 5
   auto* p5 = new QWidget(this);
   auto* l5 = new QVBoxLayout(p5);
-  l5->addWidget(Row(D1Field::kC29, {AddEdit(D1Field::kC29, 12)}));
+  l5->addWidget(Row(D1Field::kC29, {AddEdit(D1Field::kC29)}));
   l5->addWidget(Row(D1Field::kC30, {AddCombo(D1Field::kC30)}));
   for (D1Field f : {D1Field::kC31, D1Field::kC31A, D1Field::kC32, D1Field::kC33, D1Field::kC34}) {
-    l5->addWidget(Row(f, {AddEdit(f, 12)}));
+    l5->addWidget(Row(f, {AddEdit(f)}));
   }
   l5->addWidget(AddBox(SheetBox::kContinue));
   l5->addStretch();

@@ -48,7 +48,8 @@ class CInputDataDlg : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QLineEdit* AddEdit(D1Field field, int max_length);
+  // An edit of `field`, as long and as wide as its facts say.
+  QLineEdit* AddEdit(D1Field field);
   QComboBox* AddCombo(D1Field field);
   QCheckBox* AddBox(SheetBox box);
   QWidget* Row(D1Field label_field, std::initializer_list<QWidget*> widgets,
