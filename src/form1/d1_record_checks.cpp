@@ -1236,6 +1236,11 @@ void D1RecordChecker::AmountCheck() {
     if (x.n161 > 0 && v21 > Kind41MinimumWage(x.period) / 2) codes.Set(121);
   } else if (!old && x.Is("42")) {
     if (days > 0 && Kind42MinimumWage(x.period) / planned > (v21 + 1) / worked) codes.Set(121);
+  } else if (!old && x.Is("12")) {
+    const std::optional<double> self_minimum = SelfInsuredMinimumIncome(x.period);
+    if (self_minimum && days > 0 && *self_minimum / x.working_days > (v21 + 1) / days) {
+      codes.Set(121);
+    }
   } else if (minimum > 0) {
     if (x.Is("16") && x.y >= 2015 && p[5] == p[4] && days > 0 && planned <= worked) {
       if (minimum > v21) codes.Set(121);

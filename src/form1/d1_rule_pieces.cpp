@@ -365,6 +365,12 @@ bool IncomeBelowMinimum(const MinimumIncomeTest& test) {
   if (test.kind == "93") {
     return days > 0 && (income + 1) / days < Quotient(test.kind93_wage, test.working_days);
   }
+  if (test.kind == "12") {
+    // The self-insured: the monthly minimum in proportion to the days insured.
+    const std::optional<double> minimum = SelfInsuredMinimumIncome(period);
+    return minimum && days > 0 &&
+           Quotient(income + 1, days) < Quotient(*minimum, test.working_days);
+  }
   if (test.minimum <= 0) return false;
   if (test.kind == "16" && test.year >= 2015 && d.c16.statutory_hours == d.c16.contract_hours &&
       planned_hours <= hours_worked && days > 0) {

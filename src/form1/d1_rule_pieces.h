@@ -210,8 +210,9 @@ struct MinimumIncomeTest {
   double kind93_wage = 0;  // Kind93MinimumWage or Kind93MinimumWageForFileRecords
 };
 // True when the income is below the minimum: kind 41 above half the wage with 16.1 > 0;
-// kind 42 and other kinds with a minimum by hours; kind 93 by days worked; kind 16 from 2015
-// with P4 = P5 and a full month's hours against the monthly minimum itself.
+// kind 42 and other kinds with a minimum by hours; kind 93 by days worked; the self-insured
+// (kind 12) by days insured against their own monthly minimum; kind 16 from 2015 with P4 = P5
+// and a full month's hours against the monthly minimum itself.
 bool IncomeBelowMinimum(const MinimumIncomeTest& test);
 
 }  // namespace tarv

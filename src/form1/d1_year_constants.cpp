@@ -36,6 +36,21 @@ constexpr std::array<PeriodConstant, 7> kSummedTimePerMonth = {{
     {202608, 2300},
 }};
 
+// The budget laws' minimum income of the self-insured. Where the promulgated amount of a
+// period is not confirmed, the lower amount of the laws around it stands, so that a correct
+// declaration is never refused (2023 before the budget law of August).
+constexpr std::array<PeriodConstant, 9> kSelfInsuredMinimum = {{
+    {201901, 560},
+    {202001, 610},
+    {202101, 650},
+    {202204, 710},
+    {202308, 780},
+    {202401, 933},
+    {202504, 1077},
+    {202601, 550.66},
+    {202608, 620.20},
+}};
+
 constexpr std::array<PeriodConstant, 3> kKind41 = {{
     {0, 933},
     {202501, 1077},
@@ -114,6 +129,10 @@ std::optional<double> SummedTimeCeilingPerMonth(int period) {
 double Kind41MinimumWage(int period) { return *ConstantAt(kKind41, period); }
 
 double Kind42MinimumWage(int period) { return *ConstantAt(kKind42, period); }
+
+std::optional<double> SelfInsuredMinimumIncome(int period) {
+  return ConstantAt(kSelfInsuredMinimum, period);
+}
 
 double Kind93MinimumWage(int period) { return *ConstantAt(kKind93Entry, period); }
 

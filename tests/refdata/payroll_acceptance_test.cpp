@@ -263,6 +263,9 @@ std::vector<Case> CasesOf(const Period& p, int wd) {
   const LineFields self_pension = With(self_sick, {{"C2202", "14.80"}});
   cases.push_back({"self-insured without sickness cover", self_pension,
                    With(self_pension, {{"C21", over}}), 121});
+  // The self-insured declare at least their own minimum income (ЗБДОО of each year).
+  cases.push_back({"self-insured at their minimum income", self_pension,
+                   With(self_pension, {{"C21", Amount(p.self_minimum / 2)}}), 121});
   // Without sickness cover there are no days of the institute.
   cases.push_back({"self-insured without sickness cover on sick leave", self_pension,
                    With(self_pension, {{"C161", worked}, {"C162", "05"}}), 125});
