@@ -1,4 +1,5 @@
-// The command line in Bulgarian: every --help and every parse error.
+// The command line in Bulgarian: every --help, every parse error, and the README's command
+// reference checked against what --help lists.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -118,6 +119,55 @@ TEST(BulgarianCli, FormSixExportSaysItIsNotThereYet) {
     EXPECT_EQ(r.status, kCliUsage);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, std::string(kD6NotYetMessage) + "\n");
+  }
+}
+
+// The README's reference: a heading "### `tarv-cli <command>`" for the program and for every
+// command without subcommands of its own, each naming the command's options and its exit
+// statuses; no heading for a command that does not exist.
+TEST(BulgarianCli, ReadmeReferenceNamesEveryCommandAndOption) {
+  std::ifstream in(TARV_DATA_DIR_FOR_TESTS "/../README.md");
+  ASSERT_TRUE(in) << "README.md";
+  std::map<std::string, std::string> sections;
+  std::optional<std::string> current;
+  std::string line;
+  bool in_reference = false;
+  const std::regex heading("### `tarv-cli ?([^`]*)`");
+  std::smatch m;
+  while (std::getline(in, line)) {
+    if (line.rfind("## ", 0) == 0) {
+      in_reference = line == "## Команден ред (tarv-cli)";
+      current.reset();
+    } else if (!in_reference) {
+      continue;
+    } else if (std::regex_match(line, m, heading)) {
+      current = m[1].str();
+      sections[*current];
+    } else if (line.rfind("### ", 0) == 0) {
+      current.reset();
+    } else if (current) {
+      sections[*current] += line + "\n";
+    }
+  }
+  ASSERT_FALSE(sections.empty()) << "no reference section in README.md";
+
+  std::set<std::string> leaves;
+  for (const CliCommandSummary& c : DescribeCli()) {
+    if (c.has_subcommands && !c.path.empty()) continue;
+    leaves.insert(c.path);
+    ASSERT_TRUE(sections.count(c.path)) << "README has no heading for tarv-cli " << c.path;
+    const std::string& text = sections[c.path];
+    for (const std::string& option : c.options) {
+      if (!c.path.empty() && (option == "-h" || option == "--help")) continue;  // said once
+      EXPECT_NE(text.find(option), std::string::npos)
+          << "README, tarv-cli " << c.path << ": no " << option;
+    }
+    if (!c.path.empty()) {
+      EXPECT_NE(text.find("Изход:"), std::string::npos) << "README, tarv-cli " << c.path;
+    }
+  }
+  for (const auto& [path, text] : sections) {
+    EXPECT_TRUE(leaves.count(path)) << "README names a command that does not exist: " << path;
   }
 }
 
