@@ -49,7 +49,9 @@ bool Application::Start(Prompter& prompter, const StartupEnvironment& env) {
   // Settings.
   settings_ = ReadSettings(env.settings_path);
   if (!settings_.opened) {
-    prompter.Error("RegOpenKeyEx - " + std::to_string(settings_.open_error), kMainCaption);
+    std::string text = "RegOpenKeyEx - " + std::to_string(settings_.open_error);
+    if (settings_.open_error == kErrorFileNotFound) text += std::string("\n") + kNotInstalledHint;
+    prompter.Error(text, kMainCaption);
     return false;
   }
   const auto data = settings_.Value("DATA");
@@ -66,7 +68,11 @@ bool Application::Start(Prompter& prompter, const StartupEnvironment& env) {
   try {
     db_.Open(JoinPath(data_folder_, "VIDUZA.MDB"));
   } catch (const DbError& e) {
-    prompter.Error(e.ShownText(), kMainCaption);
+    std::string text = e.ShownText();
+    if (text.find("database is locked") != std::string::npos) {
+      text += std::string("\n") + kDatabaseInUseHint;
+    }
+    prompter.Error(text, kMainCaption);
     return false;
   }
   const auto version = ReadDatabaseVersion(db_);
@@ -167,8 +173,8 @@ void Application::CarryOverPerUserCopy(std::optional<double>& old_version) {
     }
   }
   if (!carried) return;
-  const std::string moved = CopyToFreeBackupName(copy_path, data_folder_,
-                                                 old_version.value_or(500.0), "V");
+  const std::string moved =
+      CopyToFreeBackupName(copy_path, data_folder_, old_version.value_or(500.0), "V");
   if (!moved.empty()) RemoveQuietly(copy_path);
 }
 

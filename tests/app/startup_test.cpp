@@ -129,7 +129,8 @@ TEST_F(StartupTest, SecondRunningCopyIsRefusedWithTheEngineText) {
   Application second;
   EXPECT_FALSE(second.Start(prompter_, env_));
   ASSERT_EQ(prompter_.messages.size(), 1u);
-  EXPECT_EQ(prompter_.messages[0].text, "database is locked");
+  EXPECT_EQ(prompter_.messages[0].text,
+            "database is locked\n(базата данни е отворена от друго копие на програмата)");
   EXPECT_EQ(prompter_.messages[0].caption, "Декларация Обр.1 и 6");
   EXPECT_EQ(prompter_.messages[0].icon, MessageIcon::kError);
 }
@@ -146,7 +147,7 @@ TEST_F(StartupTest, RefusalsShowThePlatformMessagesAndTouchNoFile) {
        kCodePageMessage},
       {"no settings file",
        [&](StartupEnvironment& e) { e.settings_path = dir_.File("missing.ini"); },
-       "RegOpenKeyEx - 2"},
+       std::string("RegOpenKeyEx - 2\n") + kNotInstalledHint},
       {"no DATA",
        [&](StartupEnvironment& e) {
          e.settings_path = dir_.File("nodata.ini");
@@ -210,9 +211,11 @@ TEST_F(StartupTest, PerUserCopyIsCarriedOverWithShiftedStatementsAndMovedAside) 
   {
     Database old;
     old.Open(Data("VIDUZA.MDB"));
-    old.Execute("INSERT INTO CHL73 (ID, EIK, YEAR_D, TYPE_D, DELETED) VALUES (40, '1', '2020', '1', 0)");
+    old.Execute(
+        "INSERT INTO CHL73 (ID, EIK, YEAR_D, TYPE_D, DELETED) VALUES (40, '1', '2020', '1', 0)");
     old.Execute("INSERT INTO CHL73_DETAILS1 (ID, ID_P, POR) VALUES (3, 40, 1)");
-    old.Execute("INSERT INTO TARV3 (EGN, C5, YEAR, MONTH, EIK) VALUES ('1', '01', '2020', '1', '9')");
+    old.Execute(
+        "INSERT INTO TARV3 (EGN, C5, YEAR, MONTH, EIK) VALUES ('1', '01', '2020', '1', '9')");
   }
   MakeDatabase(Data("VIDUZA1.MDB"), "17.03");
   const std::string copy = PerUserDatabasePath(env_.local_app_data, data_);
@@ -221,12 +224,15 @@ TEST_F(StartupTest, PerUserCopyIsCarriedOverWithShiftedStatementsAndMovedAside) 
   {
     Database per_user;
     per_user.Open(copy);
-    per_user.Execute("INSERT INTO CHL73 (ID, EIK, YEAR_D, TYPE_D, DELETED) VALUES (5, '2', '2021', '1', 0)");
+    per_user.Execute(
+        "INSERT INTO CHL73 (ID, EIK, YEAR_D, TYPE_D, DELETED) VALUES (5, '2', '2021', '1', 0)");
     per_user.Execute("INSERT INTO CHL73_DETAILS1 (ID, ID_P, POR) VALUES (1, 5, 1)");
     per_user.Execute("INSERT INTO CHL73_DETAILS6 (ID, ID_P) VALUES (2, 5)");
     per_user.Execute("INSERT INTO CHL736_EMPL (ID_D, C01) VALUES (2, 'X')");
-    per_user.Execute("INSERT INTO TARV3 (EGN, C5, YEAR, MONTH, EIK) VALUES ('1', '01', '2020', '1', '9')");
-    per_user.Execute("INSERT INTO TARV3 (EGN, C5, YEAR, MONTH, EIK) VALUES ('2', '01', '2020', '1', '9')");
+    per_user.Execute(
+        "INSERT INTO TARV3 (EGN, C5, YEAR, MONTH, EIK) VALUES ('1', '01', '2020', '1', '9')");
+    per_user.Execute(
+        "INSERT INTO TARV3 (EGN, C5, YEAR, MONTH, EIK) VALUES ('2', '01', '2020', '1', '9')");
     per_user.Execute("INSERT INTO TARV1 (EGN, YEAR, MONTH, EIK) VALUES ('1', '2020', '01', '9')");
   }
   Application app;
