@@ -1290,21 +1290,9 @@ bool D1RecordChecker::SocialCombinationMatches(const Facts& x) {
   using C = RuleColumn;
   const bool old = x.variant <= 2;
   auto value = [&](F f) { return fields_.Number(f); };
+  // The day pattern, asked as the entry pages ask it.
   std::vector<RuleCondition>& q = conditions_;
-  q.clear();
-  if (x.field16_zero) {
-    q.push_back(Equals(C::kC16, kPatternZero));
-  } else if (old && x.p[1] == 2 && x.RestZero()) {
-    q.push_back(Equals(C::kC16, kPatternC16Code2));
-  } else {
-    q.push_back(Equals(C::kC16, kPatternPositive));
-  }
-  q.push_back(ZeroOrPositive(C::kC161_16A, x.n161 + x.n16a > 0));
-  q.push_back(ZeroOrPositive(C::kC162, x.n162 > 0));
-  q.push_back(ZeroOrPositive(C::kC163, x.n163 > 0));
-  q.push_back(ZeroOrPositiveOrAny(C::kC164, x.n164 > 0));
-  if (old && x.y <= 2014) q.push_back(ZeroOrPositive(C::kC165_166, x.n165 + x.n166 > 0));
-  if (!old && x.y >= 2019) q.push_back(ZeroOrPositiveOrAny(C::kC165, x.n165 + x.n166 > 0));
+  q = DayPatternConditions(x.y, FileDayCounts(x));
   for (auto [column, field] : {std::pair{C::kC17, F::kC17}, std::pair{C::kC171, F::kC171},
                                std::pair{C::kC172, F::kC172}}) {
     if (value(field) > 0) q.push_back(EqualsEither(column, kPatternAny, kPatternPositive));
@@ -1367,20 +1355,19 @@ bool D1RecordChecker::HasRow(RuleTable table, const ChangeDate& date,
 }
 
 bool D1RecordChecker::HealthCombinationMatches() {
-  using C = RuleColumn;
   auto value = [&](F f) { return fields_.Number(f); };
-  std::vector<RuleCondition>& q = conditions_;
-  q.clear();
-  q.push_back(value(F::kC19) + value(F::kC21) > 0
-                  ? EqualsEither(C::kC19_21, kPatternPositive, kPatternAny)
-                  : EqualsEither(C::kC19_21, kPatternZero, kPatternAny));
-  q.push_back(ZeroOrPositive(C::kC17_171, value(F::kC17) + value(F::kC171) > 0));
-  q.push_back(ZeroOrPositive(C::kC27, value(F::kC27) > 0));
-  q.push_back(ListsRate(C::kC2211, fields_.Text(F::kC2211)));
-  q.push_back(ListsRate(C::kC2212, fields_.Text(F::kC2212)));
-  q.push_back(ListsRate(C::kC18, fields_.Text(F::kC18)));
-  q.push_back(ListsRate(C::kC28, fields_.Text(F::kC2801)));
-  return HasRow(RuleTable::kHealth, Refs().health, q);
+  D1Amounts amounts;
+  amounts.C17 = value(F::kC17);
+  amounts.C171 = value(F::kC171);
+  amounts.C19 = value(F::kC19);
+  amounts.C21 = value(F::kC21);
+  amounts.C27 = value(F::kC27);
+  D1RateTexts rates;
+  rates.C18 = fields_.Text(F::kC18);
+  rates.C2211 = fields_.Text(F::kC2211);
+  rates.C2212 = fields_.Text(F::kC2212);
+  rates.C2801 = fields_.Text(F::kC2801);
+  return HasRow(RuleTable::kHealth, Refs().health, HealthConditions(amounts, rates));
 }
 
 }  // namespace tarv
