@@ -564,7 +564,7 @@ void ConflictIndex::Add(const ConflictKey& key, char correction, uint32_t record
 // D1RecordChecker
 
 struct D1RecordChecker::PeriodRefs {
-  ChangeDate social, health, add_val, min_max, min_max_26;
+  ChangeDate social, health, add_val;
   const AddValCeilings* ceilings = nullptr;
 };
 
@@ -627,8 +627,6 @@ const D1RecordChecker::PeriodRefs& D1RecordChecker::Refs() {
   refs->social = cache_.ResolveChangeDate(ChangeFamily::kSocial, period);
   refs->health = cache_.ResolveChangeDate(ChangeFamily::kHealth, period);
   refs->add_val = cache_.ResolveChangeDate(ChangeFamily::kAddVal, period);
-  refs->min_max = cache_.ResolveChangeDate(ChangeFamily::kC21MinMax, period);
-  refs->min_max_26 = cache_.ResolveChangeDate(ChangeFamily::kC21MinMax26, period);
   refs->ceilings = &cache_.Ceilings(refs->add_val);
   return *period_refs_.emplace(key, std::move(refs)).first->second;
 }
@@ -1002,6 +1000,23 @@ std::optional<int> Kinds28And85Days(const Facts& x, int wrong_sum_code) {
   return std::nullopt;
 }
 
+// The day counts of field 16 as the shared rule pieces read them: P1 counts only in the
+// layouts up to 2016 (later it is field 15.1 or a blank).
+D1DayCounts FileDayCounts(const Facts& x) {
+  D1DayCounts d;
+  d.c16 = {x.variant <= 2 ? x.p[1] : 0, x.d16, x.p[4], x.p[5]};
+  d.C161 = x.n161;
+  d.C162 = x.n162;
+  d.C163 = x.n163;
+  d.C164 = x.n164;
+  d.C165 = x.n165;
+  d.C166 = x.n166;
+  d.C16A = x.n16a;
+  d.C167 = x.n167;
+  d.C168 = x.n168;
+  return d;
+}
+
 }  // namespace
 
 int D1RecordChecker::PeriodCheck() {
@@ -1178,7 +1193,6 @@ int D1RecordChecker::WorkingTime(const Facts& x, std::array<int, 3> codes, bool 
 
 void D1RecordChecker::AmountCheck() {
   const Facts x = FactsOf(fields_, *calendar_);
-  const auto& p = x.p;
   const bool old = x.variant <= 2;
   const PeriodRefs& refs = Refs();
   const AddValCeilings& c = *refs.ceilings;
@@ -1204,51 +1218,27 @@ void D1RecordChecker::AmountCheck() {
     codes.Set(120);
   }
 
-  // The minimum insurable income of the activity and group.
+  // The minimum insurable income of the activity and group, judged by the rule the entry
+  // pages apply. The layouts up to 2016 differ from them in what they were written for: no
+  // rules of their own for kinds 41, 42 and 12, and no day limit on the minimum of kind 16.
   const std::string& group = fields_.Text(F::kC121);
-  const std::string& stated_activity = fields_.Text(F::kC123);
-  const std::string activity =
-      old ? stated_activity
-          : MinimumIncomeActivity(x.y, x.m, stated_activity, fields_.Text(F::kC122));
-  std::optional<double> row;
-  if (!refs.min_max.empty()) row = cache_.MinimumIncome(refs.min_max, activity, group);
+  const std::string& activity = fields_.Text(F::kC123);
+  const std::string& nkid = fields_.Text(F::kC122);
+  const std::optional<double> row = FindMinimumIncome(cache_, x.y, x.m, activity, group, nkid);
   // A kind to which 12.1 to 12.3 do not apply has no activity and group to look up.
   if (!row && !(record_->flags & kKindInactive)) codes.Set(205);
-  double minimum = 0;
-  const bool looked_up =
-      KindListed(NotNullColumn::kC21) || (x.y > 2014 && x.Is("16") && p[4] == p[5]);
-  if (looked_up && row) minimum = *row;
-  if (looked_up && x.Is("26")) {
-    minimum = refs.min_max_26.empty()
-                  ? minimum / 2
-                  : cache_.MinimumIncome(refs.min_max_26, activity, group).value_or(0);
-  }
-  if (!old && x.Is("16") && (x.working_days >= x.d16 || p[5] < p[4])) minimum = 0;
-
-  const double worked = x.n16a * p[5] + x.n167 - x.n168;  // H
-  const double planned = x.working_days * p[4];           // HP
-  const int days = x.n161 + x.n16a;
-  if (x.Is("93")) {
-    if (days > 0 && Kind93MinimumWageForFileRecords(x.period) / x.working_days > (v21 + 1) / days) {
-      codes.Set(121);
-    }
-  } else if (!old && x.Is("41")) {
-    if (x.n161 > 0 && v21 > Kind41MinimumWage(x.period) / 2) codes.Set(121);
-  } else if (!old && x.Is("42")) {
-    if (days > 0 && Kind42MinimumWage(x.period) / planned > (v21 + 1) / worked) codes.Set(121);
-  } else if (!old && x.Is("12")) {
-    const std::optional<double> self_minimum = SelfInsuredMinimumIncome(x.period);
-    if (self_minimum && days > 0 && *self_minimum / x.working_days > (v21 + 1) / days) {
-      codes.Set(121);
-    }
-  } else if (minimum > 0) {
-    if (x.Is("16") && x.y >= 2015 && p[5] == p[4] && days > 0 && planned <= worked) {
-      if (minimum > v21) codes.Set(121);
-    } else {
-      const double hours = x.IsAny({"19", "20"}) ? p[5] * days : worked;
-      if (hours > 0 && minimum / planned > (v21 + 1) / hours) codes.Set(121);
-    }
-  }
+  MinimumIncomeTest test;
+  test.kind = x.kind;
+  test.year = x.y;
+  test.month = x.m;
+  test.income = v21;
+  test.days = FileDayCounts(x);
+  test.working_days = x.working_days;
+  test.minimum = KindMinimumIncome(cache_, row, x.y, x.m, x.kind, activity, group, nkid, test.days,
+                                   x.working_days, /*kind16_day_limit=*/!old);
+  test.kind93_wage = Kind93MinimumWageForFileRecords(x.period);
+  test.own_kind_rules = !old;
+  if (IncomeBelowMinimum(test)) codes.Set(121);
   if (v21 > l21) codes.Set(121);
   if (old) {
     if (x.y == 2005 || x.y == 2006) {
@@ -1300,21 +1290,9 @@ bool D1RecordChecker::SocialCombinationMatches(const Facts& x) {
   using C = RuleColumn;
   const bool old = x.variant <= 2;
   auto value = [&](F f) { return fields_.Number(f); };
+  // The day pattern, asked as the entry pages ask it.
   std::vector<RuleCondition>& q = conditions_;
-  q.clear();
-  if (x.field16_zero) {
-    q.push_back(Equals(C::kC16, kPatternZero));
-  } else if (old && x.p[1] == 2 && x.RestZero()) {
-    q.push_back(Equals(C::kC16, kPatternC16Code2));
-  } else {
-    q.push_back(Equals(C::kC16, kPatternPositive));
-  }
-  q.push_back(ZeroOrPositive(C::kC161_16A, x.n161 + x.n16a > 0));
-  q.push_back(ZeroOrPositive(C::kC162, x.n162 > 0));
-  q.push_back(ZeroOrPositive(C::kC163, x.n163 > 0));
-  q.push_back(ZeroOrPositiveOrAny(C::kC164, x.n164 > 0));
-  if (old && x.y <= 2014) q.push_back(ZeroOrPositive(C::kC165_166, x.n165 + x.n166 > 0));
-  if (!old && x.y >= 2019) q.push_back(ZeroOrPositiveOrAny(C::kC165, x.n165 + x.n166 > 0));
+  q = DayPatternConditions(x.y, FileDayCounts(x));
   for (auto [column, field] : {std::pair{C::kC17, F::kC17}, std::pair{C::kC171, F::kC171},
                                std::pair{C::kC172, F::kC172}}) {
     if (value(field) > 0) q.push_back(EqualsEither(column, kPatternAny, kPatternPositive));
@@ -1377,20 +1355,19 @@ bool D1RecordChecker::HasRow(RuleTable table, const ChangeDate& date,
 }
 
 bool D1RecordChecker::HealthCombinationMatches() {
-  using C = RuleColumn;
   auto value = [&](F f) { return fields_.Number(f); };
-  std::vector<RuleCondition>& q = conditions_;
-  q.clear();
-  q.push_back(value(F::kC19) + value(F::kC21) > 0
-                  ? EqualsEither(C::kC19_21, kPatternPositive, kPatternAny)
-                  : EqualsEither(C::kC19_21, kPatternZero, kPatternAny));
-  q.push_back(ZeroOrPositive(C::kC17_171, value(F::kC17) + value(F::kC171) > 0));
-  q.push_back(ZeroOrPositive(C::kC27, value(F::kC27) > 0));
-  q.push_back(ListsRate(C::kC2211, fields_.Text(F::kC2211)));
-  q.push_back(ListsRate(C::kC2212, fields_.Text(F::kC2212)));
-  q.push_back(ListsRate(C::kC18, fields_.Text(F::kC18)));
-  q.push_back(ListsRate(C::kC28, fields_.Text(F::kC2801)));
-  return HasRow(RuleTable::kHealth, Refs().health, q);
+  D1Amounts amounts;
+  amounts.C17 = value(F::kC17);
+  amounts.C171 = value(F::kC171);
+  amounts.C19 = value(F::kC19);
+  amounts.C21 = value(F::kC21);
+  amounts.C27 = value(F::kC27);
+  D1RateTexts rates;
+  rates.C18 = fields_.Text(F::kC18);
+  rates.C2211 = fields_.Text(F::kC2211);
+  rates.C2212 = fields_.Text(F::kC2212);
+  rates.C2801 = fields_.Text(F::kC2801);
+  return HasRow(RuleTable::kHealth, Refs().health, HealthConditions(amounts, rates));
 }
 
 }  // namespace tarv
