@@ -57,11 +57,12 @@ constexpr std::array<PeriodConstant, 3> kKind41 = {{
     {202601, 620.20},
 }};
 
-constexpr std::array<PeriodConstant, 1> kKind42 = {{
+constexpr std::array<PeriodConstant, 2> kKind42 = {{
     {0, 933},
+    {202601, 620.20},
 }};
 
-constexpr std::array<PeriodConstant, 17> kKind93Entry = {{
+constexpr std::array<PeriodConstant, 18> kKind93Entry = {{
     {0, 290},
     {201101, 330},
     {201109, 270},
@@ -79,10 +80,11 @@ constexpr std::array<PeriodConstant, 17> kKind93Entry = {{
     {202204, 710},
     {202308, 780},
     {202401, 933},
+    {202601, 620.20},
 }};
 
 // 2017 and 2018 are outside the years the file checks give a wage for.
-constexpr std::array<PeriodConstant, 17> kKind93File = {{
+constexpr std::array<PeriodConstant, 18> kKind93File = {{
     {0, 290},
     {201101, 330},
     {201108, 270},
@@ -100,6 +102,7 @@ constexpr std::array<PeriodConstant, 17> kKind93File = {{
     {202204, 710},
     {202308, 780},
     {202401, 933},
+    {202601, 620.20},
 }};
 
 }  // namespace

@@ -26,17 +26,16 @@ namespace {
 
 // What one month's rules fix (amounts up to 2025 in leva, from 2026 in euro): the maximum
 // monthly insurable income, the minimum of meat processing managers (activity 13, group 1) and
-// of the self-insured, and the wages by which kinds 41 and 93 are judged (in 2026 the rules
-// still judge kind 93 by the wage of 2024; the cases hold at the euro minimum wage too).
+// of the self-insured, and the wages by which kinds 41, 42 and 93 are judged.
 struct AgreementPeriod {
   int year, month;
-  double ceiling, manager_minimum, self_minimum, kind41_wage, kind93_wage;
+  double ceiling, manager_minimum, self_minimum, kind41_wage, kind42_wage, kind93_wage;
 };
 
 constexpr AgreementPeriod kAgreementPeriods[] = {
-    {2019, 3, 3000, 1486, 560, 933, 560},
-    {2024, 3, 3750, 1486, 933, 933, 933},
-    {2026, 3, 2111.64, 759.78, 550.66, 620.20, 933},
+    {2019, 3, 3000, 1486, 560, 933, 933, 560},
+    {2024, 3, 3750, 1486, 933, 933, 933, 933},
+    {2026, 3, 2111.64, 759.78, 550.66, 620.20, 620.20, 620.20},
 };
 
 double Cents(double v) { return std::round(v * 100) / 100; }
@@ -240,15 +239,15 @@ std::vector<AgreementCase> AgreementCases() {
        },
        false},
       {"kind 42 at the minimum wage for the hours",
-       [](D1Declaration& d, P, int) {
+       [](D1Declaration& d, P p, int) {
          d.C12 = "42";
-         d.amounts.C21 = d.amounts.C29 = 933;
+         d.amounts.C21 = d.amounts.C29 = p.kind42_wage;
        },
        true},
       {"kind 42 under the minimum wage for the hours",
-       [](D1Declaration& d, P, int) {
+       [](D1Declaration& d, P p, int) {
          d.C12 = "42";
-         d.amounts.C21 = d.amounts.C29 = 800;
+         d.amounts.C21 = d.amounts.C29 = Cents(p.kind42_wage * 0.85);
        },
        false},
       {"kind 28, health only in unpaid leave",
