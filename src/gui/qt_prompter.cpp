@@ -11,6 +11,7 @@
 
 #include "gui/ui/message_box.h"
 #include "gui/ui/qt_text.h"
+#include "gui/ui/report_viewer.h"
 #include "ui/message_boxes.h"
 
 namespace tarv::gui {
@@ -173,9 +174,8 @@ std::unique_ptr<Progress> QtPrompter::StartProgress(const std::string& caption, 
 
 void QtPrompter::OpenForUser(const std::string& path) {
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)))) {
-    // The file is written; the user must at least learn where it is.
-    Show("Файлът " + path + " не може да бъде отворен.", kMainCaption, MessageIcon::kError,
-         MessageButtons::kOk);
+    // No application of the desktop opens it: the program shows it itself.
+    ShowInViewer(Q(path), parent_);
   }
 }
 
