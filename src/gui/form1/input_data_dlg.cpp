@@ -97,7 +97,9 @@ QLineEdit* CInputDataDlg::AddEdit(D1Field field) {
   const D1FieldFacts& facts = *D1FieldFactsOf(field);
   auto* edit = new QLineEdit(this);
   edit->setMaxLength(facts.max_length);
-  if (facts.fixed_width > 0) {
+  // Codes, counts and digit boxes are as wide as their longest value; texts and amounts grow.
+  if (facts.fixed_width > 0 || facts.kind == D1ValueKind::kCode ||
+      facts.kind == D1ValueKind::kCount || facts.kind == D1ValueKind::kDigitBox) {
     edit->setFixedWidth(SheetEditWidth(*edit, facts));
   } else {
     edit->setMinimumWidth(SheetEditWidth(*edit, facts));
@@ -130,6 +132,8 @@ QLineEdit* CInputDataDlg::AddEdit(D1Field field) {
 
 QComboBox* CInputDataDlg::AddCombo(D1Field field) {
   auto* combo = new QComboBox(this);
+  // Never narrower than its longest entry.
+  combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   combo->installEventFilter(this);
   connect(combo, &QComboBox::activated, this, [this, field, combo](int) {
     if (syncing_) return;
@@ -239,6 +243,7 @@ void CInputDataDlg::BuildPages() {
   pick_activity_ = new QPushButton(QStringLiteral("?"), this);
   for (QPushButton* b : {pick_kind_, pick_nkid_, pick_activity_}) {
     b->setAutoDefault(true);
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
     b->setToolTip(QStringLiteral("Избор от списъка"));
   }
   connect(pick_kind_, &QPushButton::clicked, this, [this] {
@@ -408,12 +413,14 @@ void CInputDataDlg::InstallDialogs() {
   };
   d.kind = [this](int year, int month) -> std::optional<std::string> {
     CKind12Picker picker(doc_.db(), year, month);
+    picker.SelectCode(sheet_.Text(D1Field::kC12));
     CCodePickerDlg dlg(picker, this);
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     return picker.Choose();
   };
   d.nkid = [this](int year, int month) -> std::optional<std::string> {
     CNkidPicker picker(doc_.db(), year, month);
+    picker.SelectCode(sheet_.Text(D1Field::kC122));
     CCodePickerDlg dlg(picker, this);
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     return picker.Choose();
@@ -588,6 +595,7 @@ CDuplicatesDlg::CDuplicatesDlg(const std::vector<DuplicateRow>& rows, QWidget* p
     choice_ = {DuplicateChoice::kEdit, rows[static_cast<size_t>(selected.front().row())].ID};
     accept();
   });
+  connect(list, &QTableView::doubleClicked, edit, &QPushButton::click);
   connect(fresh, &QPushButton::clicked, this, [this] {
     choice_ = {DuplicateChoice::kNew, 0};
     accept();
