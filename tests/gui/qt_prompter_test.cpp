@@ -146,8 +146,11 @@ void QtPrompterTest::FileDialogsUseTitleFilterAndDefaultExtension() {
   const std::string filter = "Text file (*.txt)|*.txt|All Files (*.*)|*.*||";
 
   WhenShown<QFileDialog>([&](QFileDialog& dialog) {
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("Open file"));
-    QCOMPARE(dialog.nameFilters(), (QStringList{"Text file (*.txt)", "All Files (*.*)"}));
+    // In Bulgarian, in Qt's own (translated) dialog.
+    QCOMPARE(dialog.windowTitle(), QString::fromUtf8("Отваряне на файл"));
+    QCOMPARE(dialog.nameFilters(), (QStringList{QString::fromUtf8("Текстов файл (*.txt)"),
+                                                QString::fromUtf8("Всички файлове (*.*)")}));
+    QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
     QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptOpen);
     QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFile);
     // The proposed name is selected in its folder.
@@ -162,7 +165,7 @@ void QtPrompterTest::FileDialogsUseTitleFilterAndDefaultExtension() {
 
   // A name typed without an extension gets the filter's.
   WhenShown<QFileDialog>([&](QFileDialog& dialog) {
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("Save file"));
+    QCOMPARE(dialog.windowTitle(), QString::fromUtf8("Запис на файл"));
     QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
     QCOMPARE(dialog.defaultSuffix(), QStringLiteral("txt"));
     dialog.selectFile(QString::fromStdString(dir.File("Empl2021_1")));
