@@ -61,6 +61,8 @@ struct D1FieldFacts {
   // only as a part of another (13.1 and 13.2 in 13, the positions of 16).
   D1FileField file_field = D1FileField::kSkip;
   std::span<const D1FieldLabel> labels;
+  // What a field without a name in its label holds (the rate lists), shown beside its number.
+  std::string_view short_name;
 
   bool ShownIn(int year) const { return year >= first_year && year <= last_year; }
   // The label for `year`: the first whose years hold it; "" when none does.

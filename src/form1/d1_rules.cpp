@@ -12,6 +12,7 @@
 #include "form1/d1_rule_pieces.h"
 #include "form1/d1_year_constants.h"
 #include "text/cp1251.h"
+#include "text/currency.h"
 #include "text/format.h"
 
 namespace tarv {
@@ -36,12 +37,12 @@ std::string WithValue(std::string_view text, std::string_view value) {
   return result;
 }
 
-// `text` with its "%.2f" replaced by the amount.
-std::string WithAmount(std::string_view text, double amount) {
+// `text` with its "%.2f" replaced by the amount and its "%s" by the currency of the period.
+std::string WithAmount(std::string_view text, double amount, std::string_view currency = {}) {
   std::string result(text);
   const size_t at = result.find("%.2f");
   if (at != std::string::npos) result.replace(at, 4, FormatAmount(amount));
-  return result;
+  return WithValue(result, currency);
 }
 
 std::string Trim(std::string_view text) {
@@ -779,6 +780,7 @@ D1Verdict ValidatePage4(const RuleFacts& f) {
   const D1Amounts& a = d.amounts;
   const D1Ceilings l = DeclarationCeilings(d, f.cache);
   const double income = a.C21;
+  const std::string_view money = CurrencyName(f.Y, f.M);
   const int Y = f.Y;
   const bool old_form = Y <= 2004;
   if (!old_form && f.K == "98" && Y == 2016 && income > 0) {
@@ -798,14 +800,14 @@ D1Verdict ValidatePage4(const RuleFacts& f) {
       return Fail("Стойността на поле 17.1 не може да е по-малка от 0", D1Field::kC171);
     }
     if (a.C171 > l.L171) {
-      return Fail(WithAmount("Стойността на поле 17.1 не може да надвишава %.2f лв.", l.L171),
+      return Fail(WithAmount("Стойността на поле 17.1 не може да надвишава %.2f %s", l.L171, money),
                   D1Field::kC171);
     }
     if (a.C172 < 0) {
       return Fail("Стойността на поле 17.2 не може да е по-малка от 0", D1Field::kC172);
     }
     if (a.C172 > l.L172) {
-      return Fail(WithAmount("Стойността на поле 17.2 не може да надвишава %.2f лв.", l.L172),
+      return Fail(WithAmount("Стойността на поле 17.2 не може да надвишава %.2f %s", l.L172, money),
                   D1Field::kC172);
     }
   }
@@ -814,10 +816,10 @@ D1Verdict ValidatePage4(const RuleFacts& f) {
       return Fail("Сумата за социални разходи не може да е по-малka от 0", D1Field::kC19);
     }
     if (a.C19 > l.L19) {
-      return Fail(
-          old_form ? WithAmount("Сумата за социални разходи не може да надвишава %.2f лв.", l.L19)
-                   : "Сумата за социални разходи е грешна",
-          D1Field::kC19);
+      return Fail(old_form ? WithAmount("Сумата за социални разходи не може да надвишава %.2f %s",
+                                        l.L19, money)
+                           : "Сумата за социални разходи е грешна",
+                  D1Field::kC19);
     }
   }
   const double minimum = DeclarationMinimumIncome(d, f.cache);
@@ -829,7 +831,7 @@ D1Verdict ValidatePage4(const RuleFacts& f) {
                   D1Field::kC21);
     }
     if (income > l.L21) {
-      return Fail(WithAmount("Осигурителният доход не може да надвишава %.2f лв.", l.L21),
+      return Fail(WithAmount("Осигурителният доход не може да надвишава %.2f %s", l.L21, money),
                   D1Field::kC21);
     }
   } else {
@@ -842,23 +844,36 @@ D1Verdict ValidatePage4(const RuleFacts& f) {
     test.working_days = f.Wm;
     test.minimum = minimum;
     test.kind93_wage = Kind93MinimumWage(f.PK);
-    if (IncomeBelowMinimum(test) || income > l.L21) {
-      return Fail("Грешен осигурителен доход", D1Field::kC21);
+    const bool above = income > l.L21;
+    if (above || IncomeBelowMinimum(test)) {
+      D1RuleFailure failure = Fail("Грешен осигурителен доход", D1Field::kC21);
+      if (above) {
+        failure.limit = WithAmount("максималният осигурителен доход е %.2f %s", l.L21, money);
+      } else if (minimum > 0) {
+        failure.limit = WithAmount(WithValue(WithValue("минималният осигурителен доход за "
+                                                       "дейност %s и група %s е %.2f %s за месеца",
+                                                       d.C123),
+                                             d.C121),
+                                   minimum, money);
+      } else {
+        failure.limit = "доходът е под минималния за вида осигурен";
+      }
+      return failure;
     }
   }
   if (a.C27 < 0) return Fail("Доходът в поле 27 не може да e по-малък от 0", D1Field::kC27);
   if (old_form) {
     if (f.K != "15" && a.C27 > l.L27) {
-      return Fail(WithAmount("Доходът в поле 27 не може да надвишава %.2f лв.", l.L27),
+      return Fail(WithAmount("Доходът в поле 27 не може да надвишава %.2f %s", l.L27, money),
                   D1Field::kC27);
     }
     if (f.K == "15" && a.C27 > l.L27_15) {
       return Fail(WithAmount("Ако поле 12=15, то поле 27>0 и <=%.2f", l.L27_15), D1Field::kC27);
     }
     if (a.C17 + a.C19 + income + a.C27 > l.L21) {
-      return Fail(
-          WithAmount("Сумата от полета 21, 19, 27 и 17 не трябва да надвишава %.2f лв.", l.L21),
-          D1Field::kC21);
+      return Fail(WithAmount("Сумата от полета 21, 19, 27 и 17 не трябва да надвишава %.2f %s",
+                             l.L21, money),
+                  D1Field::kC21);
     }
     return std::nullopt;
   }
@@ -867,14 +882,15 @@ D1Verdict ValidatePage4(const RuleFacts& f) {
     return Fail("Доходът в поле 27 е грешен", D1Field::kC27);
   }
   if ((Y == 2005 || Y == 2006) && a.C19 + income > l.L21) {
-    return Fail(WithAmount("Сумата от полета 21 и 19  не трябва да надвишава %.2f лв.", l.L21),
-                D1Field::kC21);
+    return Fail(
+        WithAmount("Сумата от полета 21 и 19  не трябва да надвишава %.2f %s", l.L21, money),
+        D1Field::kC21);
   }
   if (Y >= 2007 && a.C17 + a.C19 + income + a.C27 > l.L21) {
     return Fail(
-        WithAmount(Y >= 2017 ? "Сумата от полета 21, 27 и 17 не трябва да надвишава %.2f лв."
-                             : "Сумата от полета 21, 19, 27 и 17 не трябва да надвишава %.2f лв.",
-                   l.L21),
+        WithAmount(Y >= 2017 ? "Сумата от полета 21, 27 и 17 не трябва да надвишава %.2f %s"
+                             : "Сумата от полета 21, 19, 27 и 17 не трябва да надвишава %.2f %s",
+                   l.L21, money),
         D1Field::kC21);
   }
   return ValidateSocialAndHealth(f);

@@ -8,6 +8,7 @@
 #include "form1/d1_field_facts.h"
 #include "form1/d1_person.h"
 #include "form1/d1_rule_pieces.h"
+#include "registers/employer_form.h"
 #include "registers/employer_store.h"
 #include "text/cp1251.h"
 #include "text/format.h"
@@ -124,6 +125,8 @@ bool CInputData::Open() {
     closed_ = true;
     return false;
   }
+  edited_ = false;
+  focus_ = FirstEditableField();
   return true;
 }
 
@@ -197,6 +200,7 @@ ControlState CInputData::BoxState(SheetBox box) const {
 
 void CInputData::SetBox(SheetBox box, bool ticked) {
   if (!BoxState(box).enabled) return;
+  if (Box(box) != ticked) edited_ = true;
   boxes_[box] = ticked;
   if (box == SheetBox::kOnlyZgvrs)
     Guarded([this] {
@@ -242,8 +246,12 @@ std::string CInputData::Label(D1Field field) const {
   return facts ? std::string(facts->LabelIn(Year())) : std::string();
 }
 
-void CInputData::SetText(D1Field field, const std::string& text) {
+void CInputData::SetText(D1Field field, const std::string& typed) {
   const std::string before = Text(field);
+  // Names are held in capitals, as the employer's screen holds them.
+  const std::string text =
+      field == D1Field::kFamily || field == D1Field::kInitials ? TypedCapitals(typed) : typed;
+  if (text != before) edited_ = true;
   Put(field, text);
   switch (field) {
     case D1Field::kYear:
@@ -307,7 +315,13 @@ bool CInputData::Leave(D1Field field) {
 
 void CInputData::ShowFailure(const D1RuleFailure& failure) {
   if (!failure.message.empty()) {
-    prompter_.Message(failure.message, failure.caption, MessageIcon::kError);
+    std::string text = failure.message;
+    // On the pages of amounts the refusal names its field and the limit it broke.
+    if (page_ >= 3 && failure.focus != D1Field::kNone) {
+      text += "\r\n\r\nПоле " + FieldName(failure.focus);
+      if (!failure.limit.empty()) text += ": " + failure.limit;
+    }
+    prompter_.Message(text, failure.caption, MessageIcon::kError);
   }
   if (failure.focus != D1Field::kNone) focus_ = failure.focus;
 }
@@ -351,6 +365,8 @@ void CInputData::GoTo(int page) {
     }
     return true;
   });
+  // A page opens with the focus on its first field, never on a button.
+  if (focus_ == D1Field::kNone) focus_ = FirstEditableField();
 }
 
 void CInputData::Next() {
@@ -399,10 +415,46 @@ void CInputData::Finish() {
   }
 }
 
-void CInputData::Cancel() { closed_ = true; }
+bool CInputData::Cancel() {
+  if (closed_) return true;
+  if (edited_ && BulgarianMessageBox(prompter_, kDiscardSheetQuestion, kInputSheetCaption,
+                                     MessageButtons::kYesNo) != Answer::kYes) {
+    return false;
+  }
+  closed_ = true;
+  return true;
+}
+
+D1Field CInputData::FirstEditableField() const {
+  for (const D1FieldFacts& f : D1FieldFactsTable()) {
+    if (f.page == page_ + 1 && Visible(f.field) && Enabled(f.field)) return f.field;
+  }
+  return D1Field::kNone;
+}
+
+std::string CInputData::FieldName(D1Field field) const {
+  const D1FieldFacts* facts = D1FieldFactsOf(field);
+  if (!facts) return {};
+  if (!facts->short_name.empty()) {
+    return std::string(facts->number) + "." + std::string(facts->short_name);
+  }
+  const std::string label(facts->LabelIn(Year()));
+  // A label that is only the number ("5.") gets nothing more.
+  return label.size() > facts->number.size() + 1 ? label : std::string(facts->number);
+}
+
+std::array<std::string, 4> CInputData::RateHeadings() const {
+  if (Year() <= 2014) {
+    return {"Процент ос.вноски за соц.осигуряване", "Процент ос.вноски за здр.осигуряване",
+            "За сметка на работодателя", "За сметка на осиг. лице"};
+  }
+  return {"Размер ос.вноски за соц.осигуряване", "Размер ос.вноски за здр.осигуряване",
+          "За сметка на осигурителя", "За сметка на осигуряващия"};
+}
 
 void CInputData::Personal() {
   if (!State(D1Field::kIdentifier).enabled) return;
+  edited_ = true;
   Guarded([this] {
     page0_.OnPersonal();
     return true;
@@ -411,6 +463,7 @@ void CInputData::Personal() {
 
 void CInputData::PickKind() {
   if (!State(D1Field::kC12).enabled) return;
+  edited_ = true;
   Guarded([this] {
     page1_.OnPickKind();
     return true;
@@ -419,6 +472,7 @@ void CInputData::PickKind() {
 
 void CInputData::PickNkid() {
   if (!State(D1Field::kC122).enabled) return;
+  edited_ = true;
   Guarded([this] {
     page1_.OnPickNkid();
     return true;
@@ -427,6 +481,7 @@ void CInputData::PickNkid() {
 
 void CInputData::PickActivity() {
   if (!State(D1Field::kC123).enabled) return;
+  edited_ = true;
   Guarded([this] {
     page1_.OnPickActivity();
     return true;
@@ -1172,6 +1227,9 @@ void CPage3::OnSetActive() {
       chosen = EntryFor(entries, row->*(rate.stored));
     } else if (IndexOf(entries, s.Text(rate.field)) >= 0) {
       chosen = s.Text(rate.field);
+    } else if (rate.field == D1Field::kC2221 && !s.employer_.TR_ZL.empty()) {
+      // A new declaration starts from the employer's work-accident rate.
+      chosen = EntryFor(entries, ParseCDouble(s.employer_.TR_ZL));
     }
     s.entries_[rate.field] = std::move(entries);
     s.Put(rate.field, chosen);

@@ -25,6 +25,7 @@
 #include "gui/form1/screen_rows_model.h"
 #include "gui/main_frame.h"
 #include "gui/registers/employer_dialogs.h"
+#include "gui/ui/help_key.h"
 #include "gui/ui/qt_text.h"
 #include "registers/activity_picker.h"
 
@@ -32,7 +33,22 @@ namespace tarv::gui {
 namespace {
 
 constexpr int kLabelWidth = 330;
-constexpr int kPickButtonWidth = 28;
+constexpr int kRateComboWidth = 120;
+
+// The width an edit needs to show its longest value: digits for numbers and codes, wide
+// capitals for names, plus the frame.
+int SheetEditWidth(const QLineEdit& edit, const D1FieldFacts& facts) {
+  const bool letters = facts.field == D1Field::kFamily || facts.field == D1Field::kInitials;
+  const QString widest(facts.max_length, letters ? QChar(0x0428) : QChar('0'));  // "Ш"
+  const int text = edit.fontMetrics().horizontalAdvance(widest);
+  return std::max(facts.fixed_width, text + 16);
+}
+
+// Boxes of a fixed number of characters that move on by themselves when full.
+bool MovesOnWhenFull(const D1FieldFacts& facts) {
+  return facts.kind == D1ValueKind::kDigitBox || facts.kind == D1ValueKind::kCode ||
+         (facts.kind == D1ValueKind::kCount && facts.fixed_width > 0);
+}
 
 // The number of a field as the form prints it, shown beside its box.
 QString FieldNumber(D1Field field) { return Q(std::string(D1FieldFactsOf(field)->number)); }
@@ -49,11 +65,23 @@ CInputDataDlg::CInputDataDlg(CTARV1Doc& doc, Prompter& prompter, Mode mode, int6
     : QDialog(parent),
       doc_(doc),
       prompter_(prompter),
+      mode_(mode),
       sheet_(doc.db(), prompter, doc.CurrentEmployer(), mode, id, doc.LocaleDecimal()) {
+  // After a declaration saved with "Продължение" the next one starts on its period.
+  if (mode == Mode::kNew && doc.ContinuedPeriod().year != 0) {
+    sheet_.SetToday(doc.ContinuedPeriod().year, doc.ContinuedPeriod().month);
+  }
   BuildPages();
   InstallDialogs();
   sheet_.Open();
   Sync();
+  ApplyFocus();
+}
+
+void CInputDataDlg::reject() {
+  if (!sheet_.Closed() && !sheet_.Cancel()) return;  // "Не": the sheet stays
+  if (mode_ == Mode::kNew && !sheet_.Saved()) doc_.SetContinuedPeriod({});
+  QDialog::reject();
 }
 
 int CInputDataDlg::exec() {
@@ -69,12 +97,29 @@ QLineEdit* CInputDataDlg::AddEdit(D1Field field) {
   const D1FieldFacts& facts = *D1FieldFactsOf(field);
   auto* edit = new QLineEdit(this);
   edit->setMaxLength(facts.max_length);
-  if (facts.fixed_width > 0) edit->setFixedWidth(facts.fixed_width);
+  // Codes, counts and digit boxes are as wide as their longest value; texts and amounts grow.
+  if (facts.fixed_width > 0 || facts.kind == D1ValueKind::kCode ||
+      facts.kind == D1ValueKind::kCount || facts.kind == D1ValueKind::kDigitBox) {
+    edit->setFixedWidth(SheetEditWidth(*edit, facts));
+  } else {
+    edit->setMinimumWidth(SheetEditWidth(*edit, facts));
+  }
   edit->installEventFilter(this);
-  connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
+  connect(edit, &QLineEdit::textEdited, this, [this, field, edit](const QString& typed) {
     if (syncing_) return;
-    sheet_.SetText(field, text.toStdString());
+    sheet_.SetText(field, typed.toStdString());
+    // The sheet may hold the text otherwise (names in capitals); the cursor stays put.
+    const QString held = Q(sheet_.Text(field));
+    if (held != typed && held.size() == typed.size()) {
+      const int cursor = edit->cursorPosition();
+      edit->setText(held);
+      edit->setCursorPosition(cursor);
+    }
+    const D1FieldFacts& f = *D1FieldFactsOf(field);
+    const bool full = MovesOnWhenFull(f) && held.size() == f.max_length &&
+                      edit->cursorPosition() == held.size() && sheet_.Focus() == D1Field::kNone;
     AfterAction();
+    if (full && edit->hasFocus() && !sheet_.Closed()) MoveOn();
   });
   connect(edit, &QLineEdit::editingFinished, this, [this, field] {
     if (syncing_ || sheet_.Closed()) return;
@@ -87,6 +132,8 @@ QLineEdit* CInputDataDlg::AddEdit(D1Field field) {
 
 QComboBox* CInputDataDlg::AddCombo(D1Field field) {
   auto* combo = new QComboBox(this);
+  // Never narrower than its longest entry.
+  combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   combo->installEventFilter(this);
   connect(combo, &QComboBox::activated, this, [this, field, combo](int) {
     if (syncing_) return;
@@ -196,7 +243,8 @@ void CInputDataDlg::BuildPages() {
   pick_activity_ = new QPushButton(QStringLiteral("?"), this);
   for (QPushButton* b : {pick_kind_, pick_nkid_, pick_activity_}) {
     b->setAutoDefault(true);
-    b->setFixedWidth(kPickButtonWidth);
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
+    b->setToolTip(QStringLiteral("Избор от списъка"));
   }
   connect(pick_kind_, &QPushButton::clicked, this, [this] {
     sheet_.PickKind();
@@ -221,11 +269,12 @@ void CInputDataDlg::BuildPages() {
                      new QLabel(FieldNumber(D1Field::kC13_2), this), AddEdit(D1Field::kC13_2)}));
   auto* starts = Row(D1Field::kC14_1, {});
   auto* ends = Row(D1Field::kC15_1, {});
+  // Created row by row, so that Enter and Tab go along 14.1 .. 14.5, then 15.1 .. 15.5.
   for (int k = 1; k <= 5; ++k) {
-    QLineEdit* start = AddEdit(StartDayField(k));
-    QLineEdit* end = AddEdit(EndDayField(k));
-    static_cast<QHBoxLayout*>(starts->layout())->insertWidget(k, start);
-    static_cast<QHBoxLayout*>(ends->layout())->insertWidget(k, end);
+    static_cast<QHBoxLayout*>(starts->layout())->insertWidget(k, AddEdit(StartDayField(k)));
+  }
+  for (int k = 1; k <= 5; ++k) {
+    static_cast<QHBoxLayout*>(ends->layout())->insertWidget(k, AddEdit(EndDayField(k)));
   }
   l2->addWidget(starts);
   l2->addWidget(ends);
@@ -259,6 +308,30 @@ void CInputDataDlg::BuildPages() {
   // ---- Page 4
   auto* p4 = new QWidget(this);
   auto* l4 = new QVBoxLayout(p4);
+  {
+    // The form's column headings: the kinds of rate, then the payer over each list.
+    auto* heading = new QWidget(this);
+    auto* hl = new QHBoxLayout(heading);
+    hl->setContentsMargins(0, 0, 0, 0);
+    auto* kinds = new QLabel(heading);
+    kinds->setWordWrap(true);
+    kinds->setFixedWidth(kLabelWidth);
+    hl->addWidget(kinds);
+    rate_headings_.push_back(kinds);
+    for (int payer = 0; payer < 2; ++payer) {
+      auto* label = new QLabel(heading);
+      label->setWordWrap(true);
+      label->setFixedWidth(kRateComboWidth);
+      label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+      hl->addWidget(label);
+      rate_headings_.push_back(label);
+    }
+    hl->addStretch();
+    QFont bold = kinds->font();
+    bold.setBold(true);
+    for (QLabel* l : rate_headings_) l->setFont(bold);
+    l4->addWidget(heading);
+  }
   for (D1Field f : {D1Field::kC17, D1Field::kC171, D1Field::kC172}) {
     l4->addWidget(Row(f, {AddEdit(f)}));
   }
@@ -290,6 +363,11 @@ void CInputDataDlg::BuildPages() {
   l5->addWidget(AddBox(SheetBox::kContinue));
   l5->addStretch();
   pages_->addWidget(p5);
+  for (const D1FieldFacts& f : D1FieldFactsTable()) {
+    if (f.page == 4 && f.kind == D1ValueKind::kRate) {
+      FieldWidget(f.field)->setFixedWidth(kRateComboWidth);
+    }
+  }
 
   // ---- Buttons
   back_ = new QPushButton(QStringLiteral("Предходен"), this);
@@ -297,7 +375,9 @@ void CInputDataDlg::BuildPages() {
   finish_ = new QPushButton(QStringLiteral("Запази"), this);
   auto* cancel = new QPushButton(QStringLiteral("Отказ"), this);
   auto* help = new QPushButton(QStringLiteral("Помощ"), this);
-  for (QPushButton* b : {back_, next_, finish_, cancel, help}) b->setAutoDefault(true);
+  for (QPushButton* b : {back_, next_, finish_, help}) b->setAutoDefault(true);
+  // Enter never discards work: "Отказ" is pressed only by itself and then asks.
+  cancel->setAutoDefault(false);
   connect(back_, &QPushButton::clicked, this, [this] {
     sheet_.Back();
     AfterAction();
@@ -310,19 +390,9 @@ void CInputDataDlg::BuildPages() {
     sheet_.Finish();
     AfterAction();
   });
-  connect(cancel, &QPushButton::clicked, this, [this] {
-    sheet_.Cancel();
-    reject();
-  });
-  connect(help, &QPushButton::clicked, this, [this] {
-    const std::string path = ResourcePath("help/index.html");
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-      prompter_.OpenForUser(path);
-    } else {
-      prompter_.Error("Липсва файлът с помощта " + path, std::string(kD1Caption));
-    }
-  });
+  connect(cancel, &QPushButton::clicked, this, &CInputDataDlg::reject);
+  connect(help, &QPushButton::clicked, this, [this] { ShowHelpPage(prompter_, kHelpEntrySheet); });
+  InstallHelpKey(this, prompter_, kHelpEntrySheet);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   for (QPushButton* b : {back_, next_, finish_, cancel, help}) buttons->addWidget(b);
@@ -343,12 +413,14 @@ void CInputDataDlg::InstallDialogs() {
   };
   d.kind = [this](int year, int month) -> std::optional<std::string> {
     CKind12Picker picker(doc_.db(), year, month);
+    picker.SelectCode(sheet_.Text(D1Field::kC12));
     CCodePickerDlg dlg(picker, this);
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     return picker.Choose();
   };
   d.nkid = [this](int year, int month) -> std::optional<std::string> {
     CNkidPicker picker(doc_.db(), year, month);
+    picker.SelectCode(sheet_.Text(D1Field::kC122));
     CCodePickerDlg dlg(picker, this);
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     return picker.Choose();
@@ -406,7 +478,14 @@ void CInputDataDlg::Sync() {
       combo->setCurrentIndex(combo->findText(text));
     }
   }
-  for (const auto& [field, label] : labels_) label->setText(Q(sheet_.Label(field)));
+  for (const auto& [field, label] : labels_) {
+    const bool named = !D1FieldFactsOf(field)->short_name.empty();
+    label->setText(Q(named ? sheet_.FieldName(field) : sheet_.Label(field)));
+  }
+  const auto headings = sheet_.RateHeadings();
+  rate_headings_[0]->setText(Q(headings[0] + " /\n" + headings[1]));
+  rate_headings_[1]->setText(Q(headings[2]));
+  rate_headings_[2]->setText(Q(headings[3]));
   for (const auto& [row, field] : rows_) {
     row->setVisible(field == D1Field::kNone || sheet_.State(field).visible);
   }
@@ -449,6 +528,11 @@ void CInputDataDlg::ApplyFocus() {
 void CInputDataDlg::AfterAction() {
   if (sheet_.Closed()) {
     if (sheet_.Saved()) {
+      if (mode_ == Mode::kNew) {
+        doc_.SetContinuedPeriod(sheet_.FurtherEntry()
+                                    ? CTARV1Doc::Period{sheet_.Year(), sheet_.Month()}
+                                    : CTARV1Doc::Period{});
+      }
       accept();
     } else {
       reject();
@@ -465,11 +549,24 @@ bool CInputDataDlg::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
         !qobject_cast<QPushButton*>(watched)) {
-      focusNextChild();
+      MoveOn();
       return true;
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void CInputDataDlg::MoveOn() {
+  QWidget* page = pages_->currentWidget();
+  // Enter passes over the page's own buttons ("Персонал", "?"); Tab still reaches them.
+  for (int step = 0; step < 64; ++step) {
+    focusNextChild();
+    QWidget* now = QApplication::focusWidget();
+    if (!now || !page->isAncestorOf(now)) break;
+    if (!qobject_cast<QPushButton*>(now)) return;
+  }
+  QPushButton* go = finish_->isVisible() ? finish_ : next_;
+  go->setFocus(Qt::TabFocusReason);
 }
 
 CDuplicatesDlg::CDuplicatesDlg(const std::vector<DuplicateRow>& rows, QWidget* parent)
@@ -498,6 +595,7 @@ CDuplicatesDlg::CDuplicatesDlg(const std::vector<DuplicateRow>& rows, QWidget* p
     choice_ = {DuplicateChoice::kEdit, rows[static_cast<size_t>(selected.front().row())].ID};
     accept();
   });
+  connect(list, &QTableView::doubleClicked, edit, &QPushButton::click);
   connect(fresh, &QPushButton::clicked, this, [this] {
     choice_ = {DuplicateChoice::kNew, 0};
     accept();
