@@ -46,7 +46,7 @@ const std::vector<MenuPopup>& MainMenu() {
       {"Член 47е",
        {{"СПРАВКИ ПО ЧЛ. 47е ОТ ЗХ", cmd::kArt47},
         {"Проверка на справки по ЧЛ. 47е ОТ ЗХ", cmd::kCheck47}}},
-      {"Помощ", {{"&Help Topics", cmd::kHelpTopics}, {}, {"За програмата", cmd::kAbout}}},
+      {"Помощ", {{"&Теми на помощта", cmd::kHelpTopics}, {}, {"За програмата", cmd::kAbout}}},
   };
   return menu;
 }

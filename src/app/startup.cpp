@@ -31,8 +31,7 @@ const char* SettingMeaning(const std::string& name) {
 
 std::string SettingsUnreadableMessage(const std::string& path, int open_error) {
   if (open_error == kErrorAccessDenied) return "Няма достъп до файла с настройки " + path;
-  return "Няма файл с настройки или в него липсва раздел [TARV1_6]: " + path +
-         " (създава се с tarv-cli install)";
+  return "Няма файл с настройки или в него липсва раздел [TARV1_6]: " + path;
 }
 
 std::string SettingMissingMessage(const std::string& path, const std::string& name) {
@@ -71,10 +70,12 @@ bool Application::Start(Prompter& prompter, const StartupEnvironment& env) {
   // Settings.
   settings_ = ReadSettings(env.settings_path);
   if (!settings_.opened) {
-    prompter.Error(env.explain_settings
-                       ? SettingsUnreadableMessage(env.settings_path, settings_.open_error)
-                       : "RegOpenKeyEx - " + std::to_string(settings_.open_error),
-                   kMainCaption);
+    std::string text = "RegOpenKeyEx - " + std::to_string(settings_.open_error);
+    if (settings_.open_error == kErrorFileNotFound) text += std::string("\n") + kNotInstalledHint;
+    if (env.explain_settings) {
+      text += "\n" + SettingsUnreadableMessage(env.settings_path, settings_.open_error);
+    }
+    prompter.Error(text, kMainCaption);
     return false;
   }
   const auto data = settings_.Value("DATA");
@@ -104,7 +105,11 @@ bool Application::Start(Prompter& prompter, const StartupEnvironment& env) {
   try {
     db_.Open(JoinPath(data_folder_, "VIDUZA.MDB"));
   } catch (const DbError& e) {
-    prompter.Error(e.ShownText(), kMainCaption);
+    std::string text = e.ShownText();
+    if (text.find("database is locked") != std::string::npos) {
+      text += std::string("\n") + kDatabaseInUseHint;
+    }
+    prompter.Error(text, kMainCaption);
     return false;
   }
   // An export cut short by a crash is finished or undone before anything else reads the marks.

@@ -19,6 +19,13 @@ inline constexpr const char* kCodePageMessage =
     "Настройте(Set) 'Language for Non-Unicode programs' -> 'Bulgarian' и проверте да няма "
     "отметка(or uncheck) на 'Beta: Use Unicode UTF-8 for worldwide language support'";
 inline constexpr const char* kOutdatedMessage = "Неправилна инсталация!";
+// The line added below "RegOpenKeyEx - 2" when there is no settings file: nothing is installed.
+inline constexpr const char* kNotInstalledHint =
+    "Програмата още не е инсталирана: изпълнете \"tarv-cli install\" (или scripts/run.sh в "
+    "папката с изходния код).";
+// The line added below the engine's "database is locked" at the open of VIDUZA.MDB.
+inline constexpr const char* kDatabaseInUseHint =
+    "(базата данни е отворена от друго копие на програмата)";
 
 // What start-up reads from the machine; tests point it at temporary folders.
 struct StartupEnvironment {

@@ -53,6 +53,14 @@ class CTARV1Doc {
   // "Декларация Обр.1 и 6 - %s" with the current EIK.
   std::string Title() const;
 
+  // The period of the form 1 declaration last saved with "Продължение" ticked: the next new
+  // entry sheet starts on it. Year 0 when there is none.
+  struct Period {
+    int year = 0, month = 0;
+  };
+  const Period& ContinuedPeriod() const { return continued_; }
+  void SetContinuedPeriod(Period period) { continued_ = period; }
+
   CommandStates Commands() { return EvaluateCommandStates(current_, db_); }
   bool CommandEnabled(int command) { return Commands().Enabled(command); }
   std::string AboutText() { return tarv::AboutText(db_); }
@@ -66,6 +74,7 @@ class CTARV1Doc {
   bool import_enabled_ = false;
   char locale_decimal_ = '.';
   char parser_decimal_ = '.';
+  Period continued_;
 };
 
 }  // namespace tarv

@@ -1,5 +1,6 @@
 #include "cli/check_d1_command.h"
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -73,9 +74,10 @@ CLI::App* CheckD1Command::Register(CLI::App& app) {
   }
   CLI::App* d1 = check->add_subcommand(
       "d1", "Проверява файл с декларации Обр.1 и записва Report.txt и Report_Errors.txt");
-  d1->add_option("FILE", file_, "Файлът за проверка")->required();
+  d1->add_option("ФАЙЛ", file_, "Файлът за проверка")->required()->type_name("");
   d1->add_option("--report-dir", report_dir_,
-                 "Папката за Report.txt и Report_Errors.txt (иначе изходната папка)");
+                 "Папката за Report.txt и Report_Errors.txt (иначе изходната папка)")
+      ->type_name("ПАПКА");
   d1->add_flag("--json", json_, "По един JSON обект на ред за всеки запис и за статистиката");
   return d1;
 }
@@ -98,6 +100,12 @@ int CheckD1Command::Run(CliStreams& io) {
   if (!screen.ReportWritten()) return report_failed();
   const bool errors_written = screen.CanPrintErrors() && screen.PrintErrors();
   if (screen.CanPrintErrors() && !errors_written) return report_failed();
+  if (!errors_written) {
+    // A Report_Errors.txt of an earlier check would stand beside this Report.txt as if it
+    // belonged to it.
+    std::error_code ec;
+    std::filesystem::remove(screen.ErrorReportPath(), ec);
+  }
 
   const auto& records = reader.Records();
   std::string out;
@@ -139,7 +147,10 @@ int CheckD1Command::Run(CliStreams& io) {
                      {"report", screen.ReportWritten() ? screen.ReportPath() : ""},
                      {"error_report", errors_written ? screen.ErrorReportPath() : ""}});
   } else {
-    out += TerminalLines(D1ReportText(reader));
+    // The report of an invalid file is one line without a line end; the totals go below it.
+    std::string report = TerminalLines(D1ReportText(reader));
+    if (!report.empty() && report.back() != '\n') report += '\n';
+    out += report;
     if (!reader.InvalidFormat()) out += "\n";
     out += TerminalLines(screen.Notes());
     out += "Записи: " + std::to_string(records.size()) +

@@ -8,6 +8,14 @@
 namespace tarv {
 namespace {
 
+// The value without the spaces, tabs and line ends around it.
+std::string_view TrimBlanks(std::string_view value) {
+  constexpr std::string_view kBlanks = " \t\r\n\v\f";
+  const size_t first = value.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  return value.substr(first, value.find_last_not_of(kBlanks) - first + 1);
+}
+
 // The value as it is echoed: valid UTF-8 whatever the input held.
 void AppendEcho(std::string& line, std::string_view value) {
   for (char c : value) {
@@ -52,9 +60,13 @@ CLI::App* CheckIdCommand::Register(CLI::App& app) {
   sub->require_subcommand(1);
   egn_ = sub->add_subcommand("egn", "Проверява ЕГН, ЛНЧ и (с --service-number) служебни номера");
   egn_->add_flag("--service-number", service_number_, "Приема и служебни номера");
-  egn_->add_option("VALUE", egn_values_, "Стойности за проверка или \"-\"")->required();
+  egn_->add_option("СТОЙНОСТ", egn_values_, "Стойности за проверка или \"-\"")
+      ->required()
+      ->type_name("");
   eik_ = sub->add_subcommand("eik", "Проверява ЕИК/Булстат с 9 или 13 цифри");
-  eik_->add_option("VALUE", eik_values_, "Стойности за проверка или \"-\"")->required();
+  eik_->add_option("СТОЙНОСТ", eik_values_, "Стойности за проверка или \"-\"")
+      ->required()
+      ->type_name("");
   return sub;
 }
 
@@ -73,13 +85,14 @@ int CheckIdCommand::Run(CliStreams& io) {
   std::string line;
   for (const std::string& value : values) {
     if (value != "-") {
-      judge(value);
+      judge(TrimBlanks(value));
       continue;
     }
     while (std::getline(io.in, line)) {
-      // A list written on Windows ends its lines with CR LF; the CR is no part of the value.
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      judge(line);
+      // Blanks around a value (and the CR of a list written on Windows) are no part of it;
+      // a blank line holds no value.
+      const std::string_view trimmed = TrimBlanks(line);
+      if (!trimmed.empty()) judge(trimmed);
     }
   }
   io.out << output;

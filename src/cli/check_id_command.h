@@ -8,7 +8,8 @@
 namespace tarv {
 
 // tarv-cli check-id egn [--service-number] VALUE...  and  tarv-cli check-id eik VALUE...
-// Judges each value (a value "-" reads one value per line from standard input) and prints
+// Judges each value (a value "-" reads one value per line from standard input; blanks around a
+// value are dropped and blank lines skipped) and prints
 // "value<TAB>result<TAB>message" per value: the result of CheckEGN (-1, 0, 1, 2, 3) or 1/0 for
 // an EIK, and the refusal's message (empty when accepted). Exit status 0 when every value is
 // accepted, 1 when any is refused, 2 on usage errors. Needs no database.

@@ -26,16 +26,28 @@ CLI::App* ExportCommand::Register(CLI::App& app) {
   d1_ = sub->add_subcommand("d1", "Създава текстов файл с декларации Обр.1");
   d1_->add_option("--employer", employers_,
                   "ЕИК на осигурителя (за осигурителна каса: на всеки избран член)")
-      ->required();
+      ->required()
+      ->type_name("ЕИК");
   d1_->add_option("--period", periods_, "Месец ГГГГММ; може да се повтаря")
       ->required()
-      ->check(CLI::Validator(CheckPeriod, "ГГГГММ"));
+      ->check(CLI::Validator(CheckPeriod, ""))
+      ->type_name("ГГГГММ");
   d1_->add_flag("--unsent", unsent_, "Само непратените декларации");
-  d1_->add_option("--out", out_, "Файлът, който да се запише")->required();
+  d1_->add_option("--out", out_, "Файлът, който да се запише")->required()->type_name("ФАЙЛ");
+  // Form 6 has no declarations in this version yet; whatever follows "d6" gets the same
+  // plain answer instead of an error about options that do not exist.
+  d6_ = sub->add_subcommand("d6", "Декларации Обр.6 (предстои; още не се записват)");
+  d6_->allow_extras();
   return sub;
 }
 
-int ExportCommand::Run(CliStreams& io) { return RunD1(io); }
+int ExportCommand::Run(CliStreams& io) {
+  if (d6_->parsed()) {
+    io.err << kD6NotYetMessage << "\n";
+    return kCliUsage;
+  }
+  return RunD1(io);
+}
 
 int ExportCommand::RunD1(CliStreams& io) {
   CliSession session(io);

@@ -15,6 +15,11 @@ namespace tarv {
 // fund exports in fund mode; then several members of that fund may be named. The check's
 // refusals and every other failure go to standard error with exit status 1; on success the
 // number of records and the file are printed. Usage errors exit with 2.
+// tarv-cli export d6 ... says that form 6 cannot be exported yet and exits with 2.
+inline constexpr const char* kD6NotYetMessage =
+    "Декларациите Обр.6 още не са включени в програмата: няма какво да се запише. Засега "
+    "tarv-cli записва само декларации Обр.1 (tarv-cli export d1).";
+
 class ExportCommand : public CliCommand {
  public:
   CLI::App* Register(CLI::App& app) override;
@@ -24,6 +29,7 @@ class ExportCommand : public CliCommand {
   int RunD1(CliStreams& io);
 
   CLI::App* d1_ = nullptr;
+  CLI::App* d6_ = nullptr;
   std::vector<std::string> employers_;
   std::vector<std::string> periods_;
   bool unsent_ = false;

@@ -1,6 +1,7 @@
 #include "cli/info_command.h"
 
 #include "app/carry_over.h"
+#include "app/resources.h"
 #include "app/tarv1_doc.h"
 #include "cli/session.h"
 #include "text/format.h"
@@ -8,8 +9,9 @@
 namespace tarv {
 
 CLI::App* InfoCommand::Register(CLI::App& app) {
-  return app.add_subcommand("info", "Стартира програмата и показва папките, версията на базата "
-                                    "и текущия осигурител");
+  return app.add_subcommand("info",
+                            "Стартира програмата и показва папките, версията на базата "
+                            "и текущия осигурител");
 }
 
 int InfoCommand::Run(CliStreams& io) {
@@ -19,10 +21,10 @@ int InfoCommand::Run(CliStreams& io) {
   const auto version = ReadDatabaseVersion(doc.db());
   io.out << "DATA: " << doc.DataFolder() << "\n"
          << "DOUT: " << doc.OutputFolder() << "\n"
-         << "Версия на базата: " << (version ? FormatFixed(*version, 2) : std::string("-"))
-         << "\n"
+         << "Версия на базата: " << (version ? FormatFixed(*version, 2) : std::string("-")) << "\n"
          << "Остаряла база: " << (session.app().DatabaseIsOutdated() ? "да" : "не") << "\n"
-         << "Текущ осигурител: " << doc.CurrentEmployer().EIK << "\n";
+         << "Текущ осигурител: " << doc.CurrentEmployer().EIK << "\n"
+         << "Файлове на програмата: " << ResourceFolder() << "\n";
   return 0;
 }
 

@@ -9,10 +9,10 @@ namespace tarv {
 CLI::App* InstallCommand::Register(CLI::App& app) {
   auto* sub = app.add_subcommand(
       "install", "Записва настройките и подготвя нова база данни VIDUZA1.MDB в папката за данни");
-  sub->add_option("--data", data_, "Папка за данните (DATA)");
-  sub->add_option("--out", out_, "Папка за изходните файлове (DOUT)");
+  sub->add_option("--data", data_, "Папка за данните (DATA)")->type_name("ПАПКА");
+  sub->add_option("--out", out_, "Папка за изходните файлове (DOUT)")->type_name("ПАПКА");
   sub->add_flag("--import", import_, "Разрешава импорта на прочетени файлове (IMPORT)");
-  sub->add_option("--settings", settings_, "Файл с настройките");
+  sub->add_option("--settings", settings_, "Файл с настройките")->type_name("ФАЙЛ");
   return sub;
 }
 

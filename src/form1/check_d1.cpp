@@ -12,6 +12,7 @@
 #include "platform/settings.h"
 #include "platform/staged_file.h"
 #include "text/cp1251.h"
+#include "text/currency.h"
 #include "text/format.h"
 
 namespace tarv {
@@ -234,6 +235,31 @@ std::string D1ReportText(const D1FileReader& reader) {
       text += "\tБрой отхвърлени изтриващи записи=" + std::to_string(s->rejected_deleting) + "\r\n";
     }
   }
+  return text;
+}
+
+std::string D1CheckSummary(const D1FileReader& reader) {
+  if (reader.InvalidFormat()) return std::string(kInvalidFileFormatText) + "\n";
+  int accepted = 0, rejected = 0;
+  std::string months;
+  for (int year = reader.FirstStatsYear(); year <= reader.LastStatsYear(); ++year) {
+    for (int month = 1; month <= 12; ++month) {
+      const D1MonthStats* s = reader.Stats(year, month);
+      if (!s || s->Records() == 0) continue;
+      accepted += s->accepted;
+      rejected += s->rejected;
+      const std::string money(CurrencyName(year, month));
+      char head[128];
+      std::snprintf(head, sizeof head, "  %02d.%d: приети %d, отхвърлени %d; сума на приетите ",
+                    month, year, s->accepted, s->rejected);
+      months += head + FormatAmount(s->accepted_sum) + " " + money + ", на отхвърлените " +
+                FormatAmount(s->rejected_sum) + " " + money + "\n";
+    }
+  }
+  std::string text = "Прочетени записи: " + std::to_string(reader.Records().size()) +
+                     "\nПриети записи: " + std::to_string(accepted) +
+                     "\nОтхвърлени записи: " + std::to_string(rejected) + "\n";
+  if (!months.empty()) text += "\nПо месеци:\n" + months;
   return text;
 }
 

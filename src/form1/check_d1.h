@@ -53,6 +53,12 @@ std::string CheckD1CellText(const D1FileFields& fields, const CheckedRecord& rec
 // for a file of invalid format, else one block per month with records, 2003 to the last year.
 std::string D1ReportText(const D1FileReader& reader);
 
+// The totals the screen shows in its own window when reading ends: the records read,
+// accepted and rejected, then per month the counts and the sums of field 21 in the currency of
+// that month. UTF-8, lines ending in "\n".
+std::string D1CheckSummary(const D1FileReader& reader);
+inline constexpr const char* kCheckD1SummaryCaption = "Резултат от проверката на файла";
+
 // The notes of the file: "Забележка:" and one note per month with rejected records.
 std::string D1ReportNotes(const D1FileReader& reader);
 

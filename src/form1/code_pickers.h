@@ -21,6 +21,17 @@ class CodeList {
   void Select(size_t row) { selected_ = row < rows_.size() ? row : kNone; }
   bool HasSelection() const { return selected_ != kNone; }
   size_t Selected() const { return selected_; }
+  // Selects the row of `code` (the field's value when the picker opens); false when no row
+  // has it, the selection then unchanged.
+  bool SelectCode(const std::string& code) {
+    for (size_t i = 0; i < rows_.size(); ++i) {
+      if (!code.empty() && rows_[i].code == code) {
+        selected_ = i;
+        return true;
+      }
+    }
+    return false;
+  }
   // The code of the selected row; none without a selection.
   std::optional<std::string> Choose() const;
 

@@ -1,6 +1,7 @@
 #include "form1/d1_record_checks.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 
@@ -94,109 +95,169 @@ std::string_view TrimBlanks(std::string_view s) {
 
 bool IsCyrillicLetter(unsigned char c) { return c >= 0xC0; }
 
-bool IsAmountField(F f) {
-  switch (f) {
-    case F::kC17:
-    case F::kC171:
-    case F::kC172:
-    case F::kC17Sum:
-    case F::kC1801_2000:
-    case F::kC1802_2000:
-    case F::kC18:
-    case F::kC19:
-    case F::kC2001:
-    case F::kC2002:
-    case F::kC21:
-    case F::kC2201:
-    case F::kC2202:
-    case F::kC2211:
-    case F::kC2212:
-    case F::kC2221:
-    case F::kC2301:
-    case F::kC24:
-    case F::kC2501:
-    case F::kC2601:
-    case F::kC2602:
-    case F::kC27:
-    case F::kC2801:
-    case F::kC29:
-    case F::kC30:
-    case F::kC31:
-    case F::kC31A:
-    case F::kC32:
-    case F::kC33:
-    case F::kC34:
-      return true;
-    default:
-      return false;
-  }
+// The fixed checks of the fields, one row a field.
+using Fmt = D1FileFormat;
+constexpr D1FileFieldRule FileLength(F field, size_t max_length, Fmt format, int code) {
+  D1FileFieldRule r;
+  r.field = field;
+  r.max_length = max_length;
+  r.format = format;
+  r.length_code = r.value_code = code;
+  return r;
+}
+constexpr D1FileFieldRule FileLengthThenValue(F field, size_t max_length, Fmt format,
+                                              int length_code, int value_code) {
+  D1FileFieldRule r = FileLength(field, max_length, format, length_code);
+  r.value_code = value_code;
+  return r;
+}
+constexpr D1FileFieldRule FileNumberIn(F field, size_t max_length, int length_code, int value_code,
+                                       int low, int high) {
+  D1FileFieldRule r = FileLengthThenValue(field, max_length, Fmt::kNumber, length_code, value_code);
+  r.low = low;
+  r.high = high;
+  return r;
+}
+constexpr D1FileFieldRule FileOneOf(F field, std::string_view allowed, int length_code,
+                                    int value_code, bool empty_ok = false, bool quoted = false) {
+  D1FileFieldRule r = FileLengthThenValue(field, 1, Fmt::kOneOf, length_code, value_code);
+  r.allowed = allowed;
+  r.empty_ok = empty_ok;
+  r.quoted = quoted;
+  return r;
+}
+constexpr D1FileFieldRule FileAmount(F field, size_t max_length, int code, int code_from_2017 = 0,
+                                     int last_year = 9999) {
+  D1FileFieldRule r = FileLength(field, max_length, Fmt::kAmount, code);
+  r.code_from_2017 = code_from_2017;
+  r.last_year = last_year;
+  return r;
 }
 
-// The longest text and the code of an amount field (`old` = up to 2016).
-struct AmountRule {
-  size_t length;
-  int code;
+constexpr D1FileFieldRule kFileFieldRules[] = {
+    FileNumberIn(F::kMonth, 2, 2, 71, 1, 12),
+    // The year is also at most the current one (the checker's).
+    FileNumberIn(F::kYear, 4, 3, 72, 2003, 0),
+    FileLength(F::kEik, 0, Fmt::kDigits, 4),
+    FileLength(F::kEgn, 0, Fmt::kDigits, 5),
+    FileLength(F::kPkod, 4, Fmt::kDigits, 9),
+    FileLength(F::kDistrict, 15, Fmt::kAny, 10),
+    FileLength(F::kCity, 25, Fmt::kAny, 11),
+    FileLength(F::kAddres, 50, Fmt::kAny, 12),
+    FileLength(F::kC121, 0, Fmt::kDigits, 14),
+    FileLength(F::kC123, 2, Fmt::kDigits, 16),
+    FileOneOf(F::kC124, "01", 17, 80),
+    FileOneOf(F::kCode151, "012", 179, 179),
+    FileOneOf(F::kC13, "01", 18, 81),
+    FileLength(F::kC14_1, 2, Fmt::kDigits, 19),
+    FileLength(F::kC14_2, 2, Fmt::kDigits, 20),
+    FileLength(F::kC14_3, 2, Fmt::kDigits, 21),
+    FileLength(F::kC14_4, 2, Fmt::kDigits, 22),
+    FileLength(F::kC14_5, 2, Fmt::kDigits, 23),
+    FileLength(F::kC15_1, 2, Fmt::kDigits, 24),
+    FileLength(F::kC15_2, 2, Fmt::kDigits, 25),
+    FileLength(F::kC15_3, 2, Fmt::kDigits, 26),
+    FileLength(F::kC15_4, 2, Fmt::kDigits, 27),
+    FileLength(F::kC15_5, 2, Fmt::kDigits, 28),
+    FileLength(F::kC161, 3, Fmt::kNumber, 30),
+    FileLength(F::kC162, 3, Fmt::kNumber, 31),
+    FileLength(F::kC163, 3, Fmt::kNumber, 32),
+    FileLength(F::kC164, 3, Fmt::kNumber, 33),
+    FileLength(F::kC165, 3, Fmt::kNumber, 34),
+    FileLength(F::kC166, 3, Fmt::kNumber, 35),
+    FileLength(F::kC16A, 3, Fmt::kNumber, 37),
+    FileLength(F::kC167, 4, Fmt::kDigits, 38),
+    FileLength(F::kC168, 4, Fmt::kDigits, 39),
+    FileLength(F::kDayB, 2, Fmt::kDigits, 59),
+    FileLength(F::kMonthB, 2, Fmt::kDigits, 60),
+    FileLength(F::kYearB, 4, Fmt::kDigits, 61),
+    FileOneOf(F::kSex, "01", 62, 93, /*empty_ok=*/true, /*quoted=*/true),
+    FileOneOf(F::kInvalid, "01", 63, 94),
+    FileOneOf(F::kKKor, "018", 1, 1),
+    // Amounts and rates.
+    FileAmount(F::kC17, 8, 53),
+    FileAmount(F::kC171, 8, 54),
+    FileAmount(F::kC17Sum, 8, 54),
+    FileAmount(F::kC172, 8, 55),
+    FileAmount(F::kC1801_2000, 0, 0),  // the rates of 2003-2004: read, never checked
+    FileAmount(F::kC1802_2000, 0, 0),
+    FileAmount(F::kC18, 6, 56),
+    FileAmount(F::kC19, 8, 40),
+    FileAmount(F::kC2001, 6, 41),
+    FileAmount(F::kC2002, 6, 42),
+    FileAmount(F::kC21, 9, 43),
+    FileAmount(F::kC2201, 7, 44),
+    FileAmount(F::kC2202, 7, 45),
+    FileAmount(F::kC2211, 6, 50),
+    FileAmount(F::kC2212, 6, 51),
+    FileAmount(F::kC2221, 6, 52),
+    FileAmount(F::kC2301, 6, 46),
+    // Field 24 is checked in the layout of 2003-2004 only; later files carry 0.00.
+    FileAmount(F::kC24, 8, 153, 0, 2004),
+    FileAmount(F::kC2501, 6, 47, 183),
+    FileAmount(F::kC2601, 6, 48, 185),
+    FileAmount(F::kC2602, 6, 49, 186),
+    FileAmount(F::kC27, 8, 57),
+    FileAmount(F::kC2801, 6, 58),
+    FileAmount(F::kC29, 10, 64),
+    FileAmount(F::kC30, 6, 65),
+    FileAmount(F::kC31, 10, 66),
+    FileAmount(F::kC31A, 9, 67),
+    FileAmount(F::kC32, 9, 68),
+    FileAmount(F::kC33, 9, 69),
+    FileAmount(F::kC34, 10, 70),
 };
-AmountRule AmountRuleOf(F f, bool old) {
-  switch (f) {
-    case F::kC17:
-      return {8, 53};
-    case F::kC171:
-    case F::kC17Sum:
-      return {8, 54};
-    case F::kC172:
-      return {8, 55};
-    case F::kC18:
-      return {6, 56};
-    case F::kC19:
-      return {8, 40};
-    case F::kC2001:
-      return {6, 41};
-    case F::kC2002:
-      return {6, 42};
-    case F::kC21:
-      return {9, 43};
-    case F::kC2201:
-      return {7, 44};
-    case F::kC2202:
-      return {7, 45};
-    case F::kC2211:
-      return {6, 50};
-    case F::kC2212:
-      return {6, 51};
-    case F::kC2221:
-      return {6, 52};
-    case F::kC2301:
-      return {6, 46};
-    case F::kC24:
-      return {8, 153};
-    case F::kC2501:
-      return {6, old ? 47 : 183};
-    case F::kC2601:
-      return {6, old ? 48 : 185};
-    case F::kC2602:
-      return {6, old ? 49 : 186};
-    case F::kC27:
-      return {8, 57};
-    case F::kC2801:
-      return {6, 58};
-    case F::kC29:
-      return {10, 64};
-    case F::kC30:
-      return {6, 65};
-    case F::kC31:
-      return {10, 66};
-    case F::kC31A:
-      return {9, 67};
-    case F::kC32:
-      return {9, 68};
-    case F::kC33:
-      return {9, 69};
-    case F::kC34:
-      return {10, 70};
-    default:  // the rates of 2003-2004, read without a rule
-      return {0, 0};
+
+// The row of each field by its index; -1 for a field without one.
+constexpr auto kFileFieldRuleRow = [] {
+  std::array<int8_t, kD1FileFieldCount> rows{};
+  rows.fill(-1);
+  for (size_t i = 0; i < std::size(kFileFieldRules); ++i) {
+    int8_t& row = rows[static_cast<size_t>(Index(kFileFieldRules[i].field))];
+    if (row >= 0) throw "a field has two rows";  // fails the build: the rows must be unique
+    row = static_cast<int8_t>(i);
   }
+  return rows;
+}();
+static_assert(std::size(kFileFieldRules) < 128);
+
+bool IsAmountField(F f) {
+  const D1FileFieldRule* rule = D1FileFieldRuleOf(f);
+  return rule && rule->format == Fmt::kAmount;
+}
+
+// The code of the first fixed check of `rule` that `t` fails in a file of `year`; 0 when it
+// passes them all.
+int FixedFileFieldCode(const D1FileFieldRule& rule, const FieldText& t, int year) {
+  if (year > rule.last_year) return 0;
+  const bool later = rule.code_from_2017 != 0 && year >= 2017;
+  const int length_code = later ? rule.code_from_2017 : rule.length_code;
+  const int value_code = later ? rule.code_from_2017 : rule.value_code;
+  if (length_code == 0 && value_code == 0) return 0;
+  const std::string_view s = t.text;
+  if ((rule.quoted && !t.quoted) || (rule.max_length > 0 && s.size() > rule.max_length)) {
+    return length_code;
+  }
+  bool ok = true;
+  switch (rule.format) {
+    case Fmt::kAny:
+      break;
+    case Fmt::kDigits:
+      ok = AllDigits(s);
+      break;
+    case Fmt::kNumber:
+      ok = IsNumber(s) && DigitsValue(s) >= rule.low &&
+           (rule.high == 0 || DigitsValue(s) <= rule.high);
+      break;
+    case Fmt::kOneOf:
+      ok = s.empty() ? rule.empty_ok
+                     : s.size() == 1 && rule.allowed.find(s[0]) != std::string_view::npos;
+      break;
+    case Fmt::kAmount:
+      ok = IsAmount(s);
+      break;
+  }
+  return ok ? 0 : value_code;
 }
 
 // The codes a deleting declaration keeps.
@@ -325,6 +386,11 @@ std::array<int, 6> Positions16(std::string_view c16) {
 
 // ---------------------------------------------------------------------------------------------
 // Codes, fields, texts
+
+const D1FileFieldRule* D1FileFieldRuleOf(D1FileField field) {
+  const int row = kFileFieldRuleRow[static_cast<size_t>(Index(field))];
+  return row < 0 ? nullptr : &kFileFieldRules[row];
+}
 
 void ErrorCodes::Set(int code) {
   if (code < 1 || code > kMaxErrorCode) return;
@@ -499,7 +565,7 @@ void ConflictIndex::Add(const ConflictKey& key, char correction, uint32_t record
 // D1RecordChecker
 
 struct D1RecordChecker::PeriodRefs {
-  ChangeDate social, health, add_val, min_max, min_max_26;
+  ChangeDate social, health, add_val;
   const AddValCeilings* ceilings = nullptr;
 };
 
@@ -562,8 +628,6 @@ const D1RecordChecker::PeriodRefs& D1RecordChecker::Refs() {
   refs->social = cache_.ResolveChangeDate(ChangeFamily::kSocial, period);
   refs->health = cache_.ResolveChangeDate(ChangeFamily::kHealth, period);
   refs->add_val = cache_.ResolveChangeDate(ChangeFamily::kAddVal, period);
-  refs->min_max = cache_.ResolveChangeDate(ChangeFamily::kC21MinMax, period);
-  refs->min_max_26 = cache_.ResolveChangeDate(ChangeFamily::kC21MinMax26, period);
   refs->ceilings = &cache_.Ceilings(refs->add_val);
   return *period_refs_.emplace(key, std::move(refs)).first->second;
 }
@@ -650,29 +714,24 @@ int D1RecordChecker::CheckMarker(const FieldText& t, std::string_view raw) {
 }
 
 int D1RecordChecker::CheckText(D1FileField field, const FieldText& t, std::string_view raw) {
+  const int y = year(), m = month(), period = y * 100 + m;
+  if (const D1FileFieldRule* rule = D1FileFieldRuleOf(field)) {
+    if (const int code = FixedFileFieldCode(*rule, t, y)) return code;
+  }
+  // The checks that read more than the field's own text.
   const std::string_view s = t.text;
   const size_t len = s.size();
-  const int y = year(), m = month(), period = y * 100 + m;
   const std::string& kind = Kind();
   const bool inactive = record_->flags & kKindInactive;
   switch (field) {
-    case F::kMonth:
-      if (len > 2) return 2;
-      if (!IsNumber(s) || DigitsValue(s) < 1 || DigitsValue(s) > 12) return 71;
-      return 0;
     case F::kYear:
-      if (len > 4) return 3;
-      if (!IsNumber(s) || DigitsValue(s) < 2003 || DigitsValue(s) > current_year_) return 72;
-      return 0;
+      return DigitsValue(s) > current_year_ ? 72 : 0;
     case F::kEik: {
-      if (!AllDigits(s)) return 4;
       bool valid = false;
       if (len == 9 || len == 13) valid = JudgeEIK(s).valid;
       if (len == 10) valid = JudgeEGN(s, false).result > 0;
       return valid ? 0 : 73;
     }
-    case F::kEgn:
-      return AllDigits(s) ? 0 : 5;
     case F::kIdentKind: {
       if (len != 1 || !(s == "0" || s == "2" || (s == "3" && Variant() >= 3))) return 6;
       const std::string& egn = fields_.Text(F::kEgn);
@@ -703,14 +762,6 @@ int D1RecordChecker::CheckText(D1FileField field, const FieldText& t, std::strin
                       });
       return ok ? 0 : 8;
     }
-    case F::kPkod:
-      return AllDigits(s) && len <= 4 ? 0 : 9;
-    case F::kDistrict:
-      return len <= 15 ? 0 : 10;
-    case F::kCity:
-      return len <= 25 ? 0 : 11;
-    case F::kAddres:
-      return len <= 50 ? 0 : 12;
     case F::kC12:
       return CheckKind(t);
     case F::kC12Second: {
@@ -722,7 +773,6 @@ int D1RecordChecker::CheckText(D1FileField field, const FieldText& t, std::strin
       return second == kind ? 0 : 76;
     }
     case F::kC121:
-      if (!AllDigits(s)) return 14;
       if (kind == "94") return 0;
       if (inactive) return kind == "93" || DigitsValue(s) == 0 ? 0 : 162;
       return IsNumber(s) && DigitsValue(s) >= 1 && DigitsValue(s) <= 9 ? 0 : 77;
@@ -737,7 +787,6 @@ int D1RecordChecker::CheckText(D1FileField field, const FieldText& t, std::strin
       }
       return 0;
     case F::kC123: {
-      if (len > 2 || !AllDigits(s)) return 16;
       if (kind == "94") return 0;
       if (inactive) return kind == "93" || DigitsValue(s) == 0 ? 0 : 162;
       if (!IsNumber(s)) return 79;
@@ -750,14 +799,6 @@ int D1RecordChecker::CheckText(D1FileField field, const FieldText& t, std::strin
       if (period >= 201104 && DigitsValue(s) <= 80) return 0;
       return 79;
     }
-    case F::kC124:
-      if (len > 1) return 17;
-      return s == "0" || s == "1" ? 0 : 80;
-    case F::kCode151:
-      return len == 1 && (s == "0" || s == "1" || s == "2") ? 0 : 179;
-    case F::kC13:
-      if (len > 1) return 18;
-      return s == "0" || s == "1" ? 0 : 81;
     case F::kC131: {
       if (y <= 2020 ? len > 2 : (!t.quoted || len > 4)) return 134;
       if (kind != "16") return 0;
@@ -786,11 +827,11 @@ int D1RecordChecker::CheckText(D1FileField field, const FieldText& t, std::strin
     case F::kC15_3:
     case F::kC15_4:
     case F::kC15_5: {
+      // A day of the month: at most its last day.
       if (!calendar_) calendar_ = &cache_.Calendar(y, m);
       const bool start = Index(field) <= Index(F::kC14_5);
       const int k =
           start ? Index(field) - Index(F::kC14_1) + 1 : Index(field) - Index(F::kC15_1) + 1;
-      if (len > 2 || !AllDigits(s)) return (start ? 18 : 23) + k;
       const int day = DigitsValue(s);
       if (day > 31 || day > calendar_->Days()) return (start ? 81 : 86) + k;
       return 0;
@@ -798,53 +839,21 @@ int D1RecordChecker::CheckText(D1FileField field, const FieldText& t, std::strin
     case F::kC16:
       if (len > (Variant() <= 2 ? 5u : 4u) || !AllDigits(s)) return 29;
       return 0;
-    case F::kC161:
-    case F::kC162:
-    case F::kC163:
-    case F::kC164:
-    case F::kC165:
-    case F::kC166:
-      return IsNumber(s) && len <= 3 ? 0 : 30 + Index(field) - Index(F::kC161);
     case F::kC16A:
-      if (!IsNumber(s) || len > 3) return 37;
-      if (DigitsValue(s) > 0 && KindListed(NotNullColumn::kC16A)) return 178;
-      return 0;
-    case F::kC167:
-    case F::kC168:
-      if (len > 4 || !AllDigits(s)) return field == F::kC167 ? 38 : 39;
-      return 0;
-    case F::kDayB:
-      return len <= 2 && AllDigits(s) ? 0 : 59;
-    case F::kMonthB:
-      return len <= 2 && AllDigits(s) ? 0 : 60;
+      return DigitsValue(s) > 0 && KindListed(NotNullColumn::kC16A) ? 178 : 0;
     case F::kYearB:
-      if (len > 4 || !AllDigits(s)) return 61;
       // An EGN's person has 0 here; only a written year tells the age.
       if (DigitsValue(s) > 0 && DigitsValue(s) < 1960) record_->flags |= kBornBefore1960;
       return 0;
-    case F::kSex:
-      if (!t.quoted || len > 1) return 62;
-      return s.empty() || s == "0" || s == "1" ? 0 : 93;
-    case F::kInvalid:
-      if (len > 1) return 63;
-      return s == "0" || s == "1" ? 0 : 94;
     case F::kMarker:
       return CheckMarker(t, raw);
-    case F::kKKor:
-      return s == "0" || s == "1" || s == "8" ? 0 : 1;
-    case F::kTag:
-    case F::kSkip:
-      return 0;
+    case F::kC2221:
+      return RateListed(RuleColumn::kC222, AmountValue(s)) ? 0 : 92;
+    case F::kC30:
+      return RateListed(RuleColumn::kC30, AmountValue(s)) ? 0 : 95;
     default:
-      break;
+      return 0;
   }
-  // Amounts. Field 24 is checked in the layout of 2003-2004 only; later files carry 0.00.
-  const AmountRule rule = AmountRuleOf(field, y <= 2016);
-  if (rule.code == 0 || (field == F::kC24 && y > 2004)) return 0;
-  if (!IsAmount(s) || len > rule.length) return rule.code;
-  if (field == F::kC2221 && !RateListed(RuleColumn::kC222, AmountValue(s))) return 92;
-  if (field == F::kC30 && !RateListed(RuleColumn::kC30, AmountValue(s))) return 95;
-  return 0;
 }
 
 bool D1RecordChecker::CheckRecordEnd(std::string_view tag) {
@@ -990,6 +999,23 @@ std::optional<int> Kinds28And85Days(const Facts& x, int wrong_sum_code) {
     return 0;
   }
   return std::nullopt;
+}
+
+// The day counts of field 16 as the shared rule pieces read them: P1 counts only in the
+// layouts up to 2016 (later it is field 15.1 or a blank).
+D1DayCounts FileDayCounts(const Facts& x) {
+  D1DayCounts d;
+  d.c16 = {x.variant <= 2 ? x.p[1] : 0, x.d16, x.p[4], x.p[5]};
+  d.C161 = x.n161;
+  d.C162 = x.n162;
+  d.C163 = x.n163;
+  d.C164 = x.n164;
+  d.C165 = x.n165;
+  d.C166 = x.n166;
+  d.C16A = x.n16a;
+  d.C167 = x.n167;
+  d.C168 = x.n168;
+  return d;
 }
 
 }  // namespace
@@ -1168,7 +1194,6 @@ int D1RecordChecker::WorkingTime(const Facts& x, std::array<int, 3> codes, bool 
 
 void D1RecordChecker::AmountCheck() {
   const Facts x = FactsOf(fields_, *calendar_);
-  const auto& p = x.p;
   const bool old = x.variant <= 2;
   const PeriodRefs& refs = Refs();
   const AddValCeilings& c = *refs.ceilings;
@@ -1194,46 +1219,27 @@ void D1RecordChecker::AmountCheck() {
     codes.Set(120);
   }
 
-  // The minimum insurable income of the activity and group.
+  // The minimum insurable income of the activity and group, judged by the rule the entry
+  // pages apply. The layouts up to 2016 differ from them in what they were written for: no
+  // rules of their own for kinds 41, 42 and 12, and no day limit on the minimum of kind 16.
   const std::string& group = fields_.Text(F::kC121);
-  const std::string& stated_activity = fields_.Text(F::kC123);
-  const std::string activity =
-      old ? stated_activity
-          : MinimumIncomeActivity(x.y, x.m, stated_activity, fields_.Text(F::kC122));
-  std::optional<double> row;
-  if (!refs.min_max.empty()) row = cache_.MinimumIncome(refs.min_max, activity, group);
+  const std::string& activity = fields_.Text(F::kC123);
+  const std::string& nkid = fields_.Text(F::kC122);
+  const std::optional<double> row = FindMinimumIncome(cache_, x.y, x.m, activity, group, nkid);
   // A kind to which 12.1 to 12.3 do not apply has no activity and group to look up.
   if (!row && !(record_->flags & kKindInactive)) codes.Set(205);
-  double minimum = 0;
-  const bool looked_up =
-      KindListed(NotNullColumn::kC21) || (x.y > 2014 && x.Is("16") && p[4] == p[5]);
-  if (looked_up && row) minimum = *row;
-  if (looked_up && x.Is("26")) {
-    minimum = refs.min_max_26.empty()
-                  ? minimum / 2
-                  : cache_.MinimumIncome(refs.min_max_26, activity, group).value_or(0);
-  }
-  if (!old && x.Is("16") && (x.working_days >= x.d16 || p[5] < p[4])) minimum = 0;
-
-  const double worked = x.n16a * p[5] + x.n167 - x.n168;  // H
-  const double planned = x.working_days * p[4];           // HP
-  const int days = x.n161 + x.n16a;
-  if (x.Is("93")) {
-    if (days > 0 && Kind93MinimumWageForFileRecords(x.period) / x.working_days > (v21 + 1) / days) {
-      codes.Set(121);
-    }
-  } else if (!old && x.Is("41")) {
-    if (x.n161 > 0 && v21 > Kind41MinimumWage(x.period) / 2) codes.Set(121);
-  } else if (!old && x.Is("42")) {
-    if (days > 0 && Kind42MinimumWage(x.period) / planned > (v21 + 1) / worked) codes.Set(121);
-  } else if (minimum > 0) {
-    if (x.Is("16") && x.y >= 2015 && p[5] == p[4] && days > 0 && planned <= worked) {
-      if (minimum > v21) codes.Set(121);
-    } else {
-      const double hours = x.IsAny({"19", "20"}) ? p[5] * days : worked;
-      if (hours > 0 && minimum / planned > (v21 + 1) / hours) codes.Set(121);
-    }
-  }
+  MinimumIncomeTest test;
+  test.kind = x.kind;
+  test.year = x.y;
+  test.month = x.m;
+  test.income = v21;
+  test.days = FileDayCounts(x);
+  test.working_days = x.working_days;
+  test.minimum = KindMinimumIncome(cache_, row, x.y, x.m, x.kind, activity, group, nkid, test.days,
+                                   x.working_days, /*kind16_day_limit=*/!old);
+  test.kind93_wage = Kind93MinimumWageForFileRecords(x.period);
+  test.own_kind_rules = !old;
+  if (IncomeBelowMinimum(test)) codes.Set(121);
   if (v21 > l21) codes.Set(121);
   if (old) {
     if (x.y == 2005 || x.y == 2006) {
@@ -1285,21 +1291,9 @@ bool D1RecordChecker::SocialCombinationMatches(const Facts& x) {
   using C = RuleColumn;
   const bool old = x.variant <= 2;
   auto value = [&](F f) { return fields_.Number(f); };
+  // The day pattern, asked as the entry pages ask it.
   std::vector<RuleCondition>& q = conditions_;
-  q.clear();
-  if (x.field16_zero) {
-    q.push_back(Equals(C::kC16, kPatternZero));
-  } else if (old && x.p[1] == 2 && x.RestZero()) {
-    q.push_back(Equals(C::kC16, kPatternC16Code2));
-  } else {
-    q.push_back(Equals(C::kC16, kPatternPositive));
-  }
-  q.push_back(ZeroOrPositive(C::kC161_16A, x.n161 + x.n16a > 0));
-  q.push_back(ZeroOrPositive(C::kC162, x.n162 > 0));
-  q.push_back(ZeroOrPositive(C::kC163, x.n163 > 0));
-  q.push_back(ZeroOrPositiveOrAny(C::kC164, x.n164 > 0));
-  if (old && x.y <= 2014) q.push_back(ZeroOrPositive(C::kC165_166, x.n165 + x.n166 > 0));
-  if (!old && x.y >= 2019) q.push_back(ZeroOrPositiveOrAny(C::kC165, x.n165 + x.n166 > 0));
+  q = DayPatternConditions(x.y, FileDayCounts(x));
   for (auto [column, field] : {std::pair{C::kC17, F::kC17}, std::pair{C::kC171, F::kC171},
                                std::pair{C::kC172, F::kC172}}) {
     if (value(field) > 0) q.push_back(EqualsEither(column, kPatternAny, kPatternPositive));
@@ -1362,20 +1356,19 @@ bool D1RecordChecker::HasRow(RuleTable table, const ChangeDate& date,
 }
 
 bool D1RecordChecker::HealthCombinationMatches() {
-  using C = RuleColumn;
   auto value = [&](F f) { return fields_.Number(f); };
-  std::vector<RuleCondition>& q = conditions_;
-  q.clear();
-  q.push_back(value(F::kC19) + value(F::kC21) > 0
-                  ? EqualsEither(C::kC19_21, kPatternPositive, kPatternAny)
-                  : EqualsEither(C::kC19_21, kPatternZero, kPatternAny));
-  q.push_back(ZeroOrPositive(C::kC17_171, value(F::kC17) + value(F::kC171) > 0));
-  q.push_back(ZeroOrPositive(C::kC27, value(F::kC27) > 0));
-  q.push_back(ListsRate(C::kC2211, fields_.Text(F::kC2211)));
-  q.push_back(ListsRate(C::kC2212, fields_.Text(F::kC2212)));
-  q.push_back(ListsRate(C::kC18, fields_.Text(F::kC18)));
-  q.push_back(ListsRate(C::kC28, fields_.Text(F::kC2801)));
-  return HasRow(RuleTable::kHealth, Refs().health, q);
+  D1Amounts amounts;
+  amounts.C17 = value(F::kC17);
+  amounts.C171 = value(F::kC171);
+  amounts.C19 = value(F::kC19);
+  amounts.C21 = value(F::kC21);
+  amounts.C27 = value(F::kC27);
+  D1RateTexts rates;
+  rates.C18 = fields_.Text(F::kC18);
+  rates.C2211 = fields_.Text(F::kC2211);
+  rates.C2212 = fields_.Text(F::kC2212);
+  rates.C2801 = fields_.Text(F::kC2801);
+  return HasRow(RuleTable::kHealth, Refs().health, HealthConditions(amounts, rates));
 }
 
 }  // namespace tarv

@@ -29,6 +29,34 @@ inline constexpr int kCodeOtherYear = 155;      // a year other than that of the
 inline constexpr int kCodeInvalidFormat = 158;  // the line does not have the layout's fields
 inline constexpr int kMaxErrorCode = 224;
 
+// The fixed checks of one field of a record read from a file: its longest text, its form and
+// the codes its faults give. The checks that read other fields (the kind, the identifier kind),
+// the layout variant or the period's tables are the checker's own and follow these.
+enum class D1FileFormat : uint8_t {
+  kAny,     // any text
+  kDigits,  // digits only; empty passes
+  kNumber,  // one or more digits, at least `low` and (when `high` > 0) at most `high`
+  kOneOf,   // one of the characters of `allowed`; empty passes where `empty_ok`
+  kAmount,  // digits with at most one "." or "," and at least one digit; empty passes
+};
+
+struct D1FileFieldRule {
+  D1FileField field = D1FileField::kSkip;
+  size_t max_length = 0;  // 0: any length
+  D1FileFormat format = D1FileFormat::kAny;
+  int length_code = 0;  // the text is longer than `max_length` (or not quoted where `quoted`)
+  int value_code = 0;   // the text is not of the format; 0 and 0: the field is not checked
+  int low = 0, high = 0;
+  std::string_view allowed;
+  bool empty_ok = false;
+  bool quoted = false;     // the text must stand in double quotes
+  int code_from_2017 = 0;  // from 2017 both faults give this code instead (0: the same codes)
+  int last_year = 9999;    // the field is checked in files of years up to this one
+};
+
+// The fixed checks of `field`; nullptr for a field that has none.
+const D1FileFieldRule* D1FileFieldRuleOf(D1FileField field);
+
 // The codes 1 to 224 of one record, as seven 32-bit words (code n is bit n - 1).
 class ErrorCodes {
  public:

@@ -329,12 +329,25 @@ std::optional<double> FindMinimumIncome(ReferenceCache& cache, int year, int mon
 
 double KindMinimumIncome(ReferenceCache& cache, int year, int month, std::string_view kind,
                          std::string_view activity, std::string_view group, std::string_view nkid,
-                         const D1DayCounts& days, int working_days) {
+                         const D1DayCounts& days, int working_days, bool kind16_day_limit) {
   const Field16& c16 = days.c16;
   const bool applies = cache.NotNullListed(NotNullColumn::kC21, kind) ||
                        (year >= 2015 && kind == "16" && c16.statutory_hours == c16.contract_hours);
   if (!applies) return 0;
-  double minimum = FindMinimumIncome(cache, year, month, activity, group, nkid).value_or(0);
+  return KindMinimumIncome(cache, FindMinimumIncome(cache, year, month, activity, group, nkid),
+                           year, month, kind, activity, group, nkid, days, working_days,
+                           kind16_day_limit);
+}
+
+double KindMinimumIncome(ReferenceCache& cache, std::optional<double> found, int year, int month,
+                         std::string_view kind, std::string_view activity, std::string_view group,
+                         std::string_view nkid, const D1DayCounts& days, int working_days,
+                         bool kind16_day_limit) {
+  const Field16& c16 = days.c16;
+  const bool applies = cache.NotNullListed(NotNullColumn::kC21, kind) ||
+                       (year >= 2015 && kind == "16" && c16.statutory_hours == c16.contract_hours);
+  if (!applies) return 0;
+  double minimum = found.value_or(0);
   if (kind == "26") {
     const ChangeDate date26 =
         cache.ResolveChangeDate(ChangeFamily::kC21MinMax26, PeriodKey(year, month));
@@ -344,7 +357,8 @@ double KindMinimumIncome(ReferenceCache& cache, int year, int month, std::string
             : cache.MinimumIncome(date26, MinimumIncomeActivity(year, month, activity, nkid), group)
                   .value_or(0);
   }
-  if (kind == "16" && (c16.contract_hours < c16.statutory_hours || working_days >= c16.days)) {
+  if (kind16_day_limit && kind == "16" &&
+      (c16.contract_hours < c16.statutory_hours || working_days >= c16.days)) {
     minimum = 0;
   }
   return minimum;
@@ -357,13 +371,20 @@ bool IncomeBelowMinimum(const MinimumIncomeTest& test) {
   const int days = d.DaysWithContributions();
   const double hours_worked = d.HoursWorked();
   const double planned_hours = d.PlannedHours(test.working_days);
-  if (test.kind == "41") return d.C161 > 0 && income > Kind41MinimumWage(period) / 2;
-  if (test.kind == "42") {
+  const bool own = test.own_kind_rules;
+  if (own && test.kind == "41") return d.C161 > 0 && income > Kind41MinimumWage(period) / 2;
+  if (own && test.kind == "42") {
     return days > 0 &&
            Quotient(income + 1, hours_worked) < Quotient(Kind42MinimumWage(period), planned_hours);
   }
   if (test.kind == "93") {
     return days > 0 && (income + 1) / days < Quotient(test.kind93_wage, test.working_days);
+  }
+  if (own && test.kind == "12") {
+    // The self-insured: the monthly minimum in proportion to the days insured.
+    const std::optional<double> minimum = SelfInsuredMinimumIncome(period);
+    return minimum && days > 0 &&
+           Quotient(income + 1, days) < Quotient(*minimum, test.working_days);
   }
   if (test.minimum <= 0) return false;
   if (test.kind == "16" && test.year >= 2015 && d.c16.statutory_hours == d.c16.contract_hours &&

@@ -193,11 +193,18 @@ std::optional<double> FindMinimumIncome(ReferenceCache& cache, int year, int mon
 
 // MIN (MIN26 for kind 26) as the rules apply it, 0 when it does not apply: looked up when the
 // kind is listed in NOT_NULL.C21, or from 2015 for kind 16 with P4 = P5; kind 26 reads
-// VT23_d_26 (MIN / 2 without a C21_MIN_MAX_26 change date); kind 16 has none when P5 < P4 or
-// Wm >= D16.
+// VT23_d_26 (MIN / 2 without a C21_MIN_MAX_26 change date). With `kind16_day_limit` kind 16
+// has none when P5 < P4 or Wm >= D16: the entry pages apply that limit in every year, the
+// checks of file records in the layouts from 2017 only.
 double KindMinimumIncome(ReferenceCache& cache, int year, int month, std::string_view kind,
                          std::string_view activity, std::string_view group, std::string_view nkid,
-                         const D1DayCounts& days, int working_days);
+                         const D1DayCounts& days, int working_days, bool kind16_day_limit = true);
+// The same from `found`, the C21MIN that FindMinimumIncome gives for the period, activity and
+// group, for a caller that looks it up anyway.
+double KindMinimumIncome(ReferenceCache& cache, std::optional<double> found, int year, int month,
+                         std::string_view kind, std::string_view activity, std::string_view group,
+                         std::string_view nkid, const D1DayCounts& days, int working_days,
+                         bool kind16_day_limit);
 
 // The minimum-income test of one declaration (all divisions in floating point).
 struct MinimumIncomeTest {
@@ -208,10 +215,15 @@ struct MinimumIncomeTest {
   int working_days = 0;    // Wm
   double minimum = 0;      // KindMinimumIncome
   double kind93_wage = 0;  // Kind93MinimumWage or Kind93MinimumWageForFileRecords
+  // Kinds 41, 42 and 12 are judged by rules of their own: on the entry pages in every year, in
+  // file records in the layouts from 2017. False judges them like any other kind, as the
+  // checks of the file layouts up to 2016 do.
+  bool own_kind_rules = true;
 };
 // True when the income is below the minimum: kind 41 above half the wage with 16.1 > 0;
-// kind 42 and other kinds with a minimum by hours; kind 93 by days worked; kind 16 from 2015
-// with P4 = P5 and a full month's hours against the monthly minimum itself.
+// kind 42 and other kinds with a minimum by hours; kind 93 by days worked; the self-insured
+// (kind 12) by days insured against their own monthly minimum; kind 16 from 2015 with P4 = P5
+// and a full month's hours against the monthly minimum itself.
 bool IncomeBelowMinimum(const MinimumIncomeTest& test);
 
 }  // namespace tarv

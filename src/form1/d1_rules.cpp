@@ -8,9 +8,11 @@
 
 #include "checks/characters.h"
 #include "checks/identifiers.h"
+#include "form1/d1_field_facts.h"
 #include "form1/d1_rule_pieces.h"
 #include "form1/d1_year_constants.h"
 #include "text/cp1251.h"
+#include "text/currency.h"
 #include "text/format.h"
 
 namespace tarv {
@@ -35,12 +37,12 @@ std::string WithValue(std::string_view text, std::string_view value) {
   return result;
 }
 
-// `text` with its "%.2f" replaced by the amount.
-std::string WithAmount(std::string_view text, double amount) {
+// `text` with its "%.2f" replaced by the amount and its "%s" by the currency of the period.
+std::string WithAmount(std::string_view text, double amount, std::string_view currency = {}) {
   std::string result(text);
   const size_t at = result.find("%.2f");
   if (at != std::string::npos) result.replace(at, 4, FormatAmount(amount));
-  return result;
+  return WithValue(result, currency);
 }
 
 std::string Trim(std::string_view text) {
@@ -778,6 +780,7 @@ D1Verdict ValidatePage4(const RuleFacts& f) {
   const D1Amounts& a = d.amounts;
   const D1Ceilings l = DeclarationCeilings(d, f.cache);
   const double income = a.C21;
+  const std::string_view money = CurrencyName(f.Y, f.M);
   const int Y = f.Y;
   const bool old_form = Y <= 2004;
   if (!old_form && f.K == "98" && Y == 2016 && income > 0) {
@@ -797,14 +800,14 @@ D1Verdict ValidatePage4(const RuleFacts& f) {
       return Fail("Стойността на поле 17.1 не може да е по-малка от 0", D1Field::kC171);
     }
     if (a.C171 > l.L171) {
-      return Fail(WithAmount("Стойността на поле 17.1 не може да надвишава %.2f лв.", l.L171),
+      return Fail(WithAmount("Стойността на поле 17.1 не може да надвишава %.2f %s", l.L171, money),
                   D1Field::kC171);
     }
     if (a.C172 < 0) {
       return Fail("Стойността на поле 17.2 не може да е по-малка от 0", D1Field::kC172);
     }
     if (a.C172 > l.L172) {
-      return Fail(WithAmount("Стойността на поле 17.2 не може да надвишава %.2f лв.", l.L172),
+      return Fail(WithAmount("Стойността на поле 17.2 не може да надвишава %.2f %s", l.L172, money),
                   D1Field::kC172);
     }
   }
@@ -813,10 +816,10 @@ D1Verdict ValidatePage4(const RuleFacts& f) {
       return Fail("Сумата за социални разходи не може да е по-малka от 0", D1Field::kC19);
     }
     if (a.C19 > l.L19) {
-      return Fail(
-          old_form ? WithAmount("Сумата за социални разходи не може да надвишава %.2f лв.", l.L19)
-                   : "Сумата за социални разходи е грешна",
-          D1Field::kC19);
+      return Fail(old_form ? WithAmount("Сумата за социални разходи не може да надвишава %.2f %s",
+                                        l.L19, money)
+                           : "Сумата за социални разходи е грешна",
+                  D1Field::kC19);
     }
   }
   const double minimum = DeclarationMinimumIncome(d, f.cache);
@@ -828,7 +831,7 @@ D1Verdict ValidatePage4(const RuleFacts& f) {
                   D1Field::kC21);
     }
     if (income > l.L21) {
-      return Fail(WithAmount("Осигурителният доход не може да надвишава %.2f лв.", l.L21),
+      return Fail(WithAmount("Осигурителният доход не може да надвишава %.2f %s", l.L21, money),
                   D1Field::kC21);
     }
   } else {
@@ -841,23 +844,36 @@ D1Verdict ValidatePage4(const RuleFacts& f) {
     test.working_days = f.Wm;
     test.minimum = minimum;
     test.kind93_wage = Kind93MinimumWage(f.PK);
-    if (IncomeBelowMinimum(test) || income > l.L21) {
-      return Fail("Грешен осигурителен доход", D1Field::kC21);
+    const bool above = income > l.L21;
+    if (above || IncomeBelowMinimum(test)) {
+      D1RuleFailure failure = Fail("Грешен осигурителен доход", D1Field::kC21);
+      if (above) {
+        failure.limit = WithAmount("максималният осигурителен доход е %.2f %s", l.L21, money);
+      } else if (minimum > 0) {
+        failure.limit = WithAmount(WithValue(WithValue("минималният осигурителен доход за "
+                                                       "дейност %s и група %s е %.2f %s за месеца",
+                                                       d.C123),
+                                             d.C121),
+                                   minimum, money);
+      } else {
+        failure.limit = "доходът е под минималния за вида осигурен";
+      }
+      return failure;
     }
   }
   if (a.C27 < 0) return Fail("Доходът в поле 27 не може да e по-малък от 0", D1Field::kC27);
   if (old_form) {
     if (f.K != "15" && a.C27 > l.L27) {
-      return Fail(WithAmount("Доходът в поле 27 не може да надвишава %.2f лв.", l.L27),
+      return Fail(WithAmount("Доходът в поле 27 не може да надвишава %.2f %s", l.L27, money),
                   D1Field::kC27);
     }
     if (f.K == "15" && a.C27 > l.L27_15) {
       return Fail(WithAmount("Ако поле 12=15, то поле 27>0 и <=%.2f", l.L27_15), D1Field::kC27);
     }
     if (a.C17 + a.C19 + income + a.C27 > l.L21) {
-      return Fail(
-          WithAmount("Сумата от полета 21, 19, 27 и 17 не трябва да надвишава %.2f лв.", l.L21),
-          D1Field::kC21);
+      return Fail(WithAmount("Сумата от полета 21, 19, 27 и 17 не трябва да надвишава %.2f %s",
+                             l.L21, money),
+                  D1Field::kC21);
     }
     return std::nullopt;
   }
@@ -866,14 +882,15 @@ D1Verdict ValidatePage4(const RuleFacts& f) {
     return Fail("Доходът в поле 27 е грешен", D1Field::kC27);
   }
   if ((Y == 2005 || Y == 2006) && a.C19 + income > l.L21) {
-    return Fail(WithAmount("Сумата от полета 21 и 19  не трябва да надвишава %.2f лв.", l.L21),
-                D1Field::kC21);
+    return Fail(
+        WithAmount("Сумата от полета 21 и 19  не трябва да надвишава %.2f %s", l.L21, money),
+        D1Field::kC21);
   }
   if (Y >= 2007 && a.C17 + a.C19 + income + a.C27 > l.L21) {
     return Fail(
-        WithAmount(Y >= 2017 ? "Сумата от полета 21, 27 и 17 не трябва да надвишава %.2f лв."
-                             : "Сумата от полета 21, 19, 27 и 17 не трябва да надвишава %.2f лв.",
-                   l.L21),
+        WithAmount(Y >= 2017 ? "Сумата от полета 21, 27 и 17 не трябва да надвишава %.2f %s"
+                             : "Сумата от полета 21, 19, 27 и 17 не трябва да надвишава %.2f %s",
+                   l.L21, money),
         D1Field::kC21);
   }
   return ValidateSocialAndHealth(f);
@@ -911,50 +928,6 @@ D1Verdict ValidatePage5(const RuleFacts& f) {
     if (a.C33 > 0) return Fail("Ако поле 31=0 то поле 33 трябва да е 0.", D1Field::kC33);
   }
   return std::nullopt;
-}
-
-// The reference column and table of a rate list.
-struct RateColumnOf {
-  RuleColumn column;
-  bool health;
-};
-std::optional<RateColumnOf> RateColumnFor(D1Field field) {
-  switch (field) {
-    case D1Field::kC18:
-      return RateColumnOf{RuleColumn::kC18, true};
-    case D1Field::kC1801:
-      return RateColumnOf{RuleColumn::kC1801, false};
-    case D1Field::kC1802:
-      return RateColumnOf{RuleColumn::kC1802, false};
-    case D1Field::kC2001:
-      return RateColumnOf{RuleColumn::kC2001, false};
-    case D1Field::kC2002:
-      return RateColumnOf{RuleColumn::kC2002, false};
-    case D1Field::kC2201:
-      return RateColumnOf{RuleColumn::kC2201, false};
-    case D1Field::kC2202:
-      return RateColumnOf{RuleColumn::kC2202, false};
-    case D1Field::kC2211:
-      return RateColumnOf{RuleColumn::kC2211, true};
-    case D1Field::kC2212:
-      return RateColumnOf{RuleColumn::kC2212, true};
-    case D1Field::kC2221:
-      return RateColumnOf{RuleColumn::kC222, false};
-    case D1Field::kC2301:
-      return RateColumnOf{RuleColumn::kC23, false};
-    case D1Field::kC2501:
-      return RateColumnOf{RuleColumn::kC25, false};
-    case D1Field::kC2601:
-      return RateColumnOf{RuleColumn::kC2601, false};
-    case D1Field::kC2602:
-      return RateColumnOf{RuleColumn::kC2602, false};
-    case D1Field::kC2801:
-      return RateColumnOf{RuleColumn::kC28, true};
-    case D1Field::kC30:
-      return RateColumnOf{RuleColumn::kC30, false};
-    default:
-      return std::nullopt;
-  }
 }
 
 }  // namespace
@@ -1024,17 +997,18 @@ std::string CombinationQuestion(CombinationFailure failure) {
 
 std::vector<std::string> DeclarationRateEntries(const D1Declaration& declaration,
                                                 ReferenceCache& cache, D1Field field) {
-  const auto column = RateColumnFor(field);
-  if (!column) return {};
+  const D1FieldFacts* facts = D1FieldFactsOf(field);
+  if (!facts || facts->kind != D1ValueKind::kRate) return {};
+  const RuleColumn column = *facts->rule_column;
   const std::string key = PeriodKey(declaration.year, declaration.month);
   std::vector<std::string> entries;
-  if (column->health) {
+  if (facts->rate_table == D1RateTable::kHealth) {
     const ChangeDate date = cache.ResolveChangeDate(ChangeFamily::kHealth, key);
-    entries = RateListEntries(cache, RuleTable::kHealth, date, column->column, declaration.C12, {});
+    entries = RateListEntries(cache, RuleTable::kHealth, date, column, declaration.C12, {});
   } else {
     const ChangeDate date = cache.ResolveChangeDate(ChangeFamily::kSocial, key);
-    entries = RateListEntries(cache, SocialTable(declaration.born_before_1960), date,
-                              column->column, declaration.C12,
+    entries = RateListEntries(cache, SocialTable(declaration.born_before_1960), date, column,
+                              declaration.C12,
                               DayPatternConditions(declaration.year, RuleDays(declaration)));
   }
   if (field == D1Field::kC2221 && declaration.C12 == "92" &&
@@ -1126,51 +1100,11 @@ std::optional<double> ParseAmountField(std::string_view text) {
 }
 
 std::string AmountFieldMessage(D1Field field) {
-  std::string_view name;
-  switch (field) {
-    case D1Field::kC17:
-      name = "17";
-      break;
-    case D1Field::kC171:
-      name = "17.1";
-      break;
-    case D1Field::kC172:
-      name = "17.2";
-      break;
-    case D1Field::kC19:
-      name = "19";
-      break;
-    case D1Field::kC21:
-      name = "21";
-      break;
-    case D1Field::kC24:
-      name = "24";
-      break;
-    case D1Field::kC27:
-      name = "27";
-      break;
-    case D1Field::kC29:
-      name = "29";
-      break;
-    case D1Field::kC31:
-      name = "31";
-      break;
-    case D1Field::kC31A:
-      name = "31.A";
-      break;
-    case D1Field::kC32:
-      name = "32";
-      break;
-    case D1Field::kC33:
-      name = "33";
-      break;
-    case D1Field::kC34:
-      name = "34";
-      break;
-    default:
-      return {};
-  }
-  return "Некоректна стойност на поле " + std::string(name);
+  const D1FieldFacts* facts = D1FieldFactsOf(field);
+  if (!facts || facts->kind != D1ValueKind::kAmount) return {};
+  // The message names field 31.А with a Latin A.
+  if (field == D1Field::kC31A) return "Некоректна стойност на поле 31.A";
+  return "Некоректна стойност на поле " + std::string(facts->number);
 }
 
 std::optional<int> ParseDigitBox(std::string_view text, int highest) {

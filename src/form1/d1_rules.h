@@ -161,6 +161,9 @@ struct D1RuleFailure {
   std::string message;  // "" keeps the user on the page without a message
   D1Field focus = D1Field::kNone;
   std::string caption = std::string(kD1Caption);
+  // The limit that was broken, as the sheet shows it after the message ("" when the message
+  // says it already).
+  std::string limit;
   bool operator==(const D1RuleFailure&) const = default;
 };
 using D1Verdict = std::optional<D1RuleFailure>;

@@ -6,8 +6,8 @@ namespace tarv {
 
 namespace {
 
-// The minimum monthly wage as the form 1 rules use it from 2017.
-constexpr std::array<PeriodConstant, 8> kMinimumWage2017 = {{
+// The minimum monthly wage as the form 1 rules use it from 2017 (leva, euro from 2026).
+constexpr std::array<PeriodConstant, 10> kMinimumWage2017 = {{
     {201701, 460},
     {201801, 510},
     {201901, 560},
@@ -16,6 +16,8 @@ constexpr std::array<PeriodConstant, 8> kMinimumWage2017 = {{
     {202204, 710},
     {202308, 780},
     {202401, 933},
+    {202501, 1077},
+    {202601, 620.20},
 }};
 
 constexpr std::array<PeriodConstant, 2> kKind87Entry = {{
@@ -23,23 +25,44 @@ constexpr std::array<PeriodConstant, 2> kKind87Entry = {{
     {201109, 420},
 }};
 
-constexpr std::array<PeriodConstant, 4> kSummedTimePerMonth = {{
+// The maximum monthly insurable income of the budget laws (leva, euro from 2026).
+constexpr std::array<PeriodConstant, 7> kSummedTimePerMonth = {{
     {201501, 2600},
     {201901, 3000},
-    {202201, 3400},
+    {202204, 3400},
     {202401, 3750},
+    {202504, 4130},
+    {202601, 2111.64},
+    {202608, 2300},
 }};
 
-constexpr std::array<PeriodConstant, 2> kKind41 = {{
+// The budget laws' minimum income of the self-insured. Where the promulgated amount of a
+// period is not confirmed, the lower amount of the laws around it stands, so that a correct
+// declaration is never refused (2023 before the budget law of August).
+constexpr std::array<PeriodConstant, 9> kSelfInsuredMinimum = {{
+    {201901, 560},
+    {202001, 610},
+    {202101, 650},
+    {202204, 710},
+    {202308, 780},
+    {202401, 933},
+    {202504, 1077},
+    {202601, 550.66},
+    {202608, 620.20},
+}};
+
+constexpr std::array<PeriodConstant, 3> kKind41 = {{
     {0, 933},
     {202501, 1077},
+    {202601, 620.20},
 }};
 
-constexpr std::array<PeriodConstant, 1> kKind42 = {{
+constexpr std::array<PeriodConstant, 2> kKind42 = {{
     {0, 933},
+    {202601, 620.20},
 }};
 
-constexpr std::array<PeriodConstant, 17> kKind93Entry = {{
+constexpr std::array<PeriodConstant, 18> kKind93Entry = {{
     {0, 290},
     {201101, 330},
     {201109, 270},
@@ -57,10 +80,11 @@ constexpr std::array<PeriodConstant, 17> kKind93Entry = {{
     {202204, 710},
     {202308, 780},
     {202401, 933},
+    {202601, 620.20},
 }};
 
 // 2017 and 2018 are outside the years the file checks give a wage for.
-constexpr std::array<PeriodConstant, 17> kKind93File = {{
+constexpr std::array<PeriodConstant, 18> kKind93File = {{
     {0, 290},
     {201101, 330},
     {201108, 270},
@@ -78,6 +102,7 @@ constexpr std::array<PeriodConstant, 17> kKind93File = {{
     {202204, 710},
     {202308, 780},
     {202401, 933},
+    {202601, 620.20},
 }};
 
 }  // namespace
@@ -107,6 +132,10 @@ std::optional<double> SummedTimeCeilingPerMonth(int period) {
 double Kind41MinimumWage(int period) { return *ConstantAt(kKind41, period); }
 
 double Kind42MinimumWage(int period) { return *ConstantAt(kKind42, period); }
+
+std::optional<double> SelfInsuredMinimumIncome(int period) {
+  return ConstantAt(kSelfInsuredMinimum, period);
+}
 
 double Kind93MinimumWage(int period) { return *ConstantAt(kKind93Entry, period); }
 

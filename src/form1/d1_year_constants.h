@@ -44,6 +44,10 @@ double Kind41MinimumWage(int period);
 // The monthly minimum wage of the hourly minimum-income rule of kind 42.
 double Kind42MinimumWage(int period);
 
+// The minimum monthly insurable income of the self-insured (kind 12) from 2019, in leva, euro
+// from 2026; none before 2019.
+std::optional<double> SelfInsuredMinimumIncome(int period);
+
 // The monthly minimum wage m of the minimum-income rule of kind 93, as the entry pages apply
 // it (2011: 330 January to August; 2012: 270 January to May).
 double Kind93MinimumWage(int period);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <map>
 
+#include "form1/d1_person.h"
 #include "platform/settings.h"
 #include "registers/employer_store.h"
 #include "text/format.h"
@@ -97,9 +99,31 @@ bool CExport::LoadPeriods(const std::vector<D1Period>& periods) {
     return false;
   }
   rows_.reserve(rows.size());
-  for (auto& r : rows) rows_.push_back({std::move(r), false});
+  std::map<std::string, std::string> names;
+  try {
+    for (auto& r : rows) {
+      auto [it, fresh] = names.try_emplace(r.EGN);
+      if (fresh) {
+        if (const auto person = LoadD1Person(db_, r.EGN)) {
+          it->second = person->FAMILY + " " + person->INITIALS;
+        }
+      }
+      rows_.push_back({std::move(r), false, it->second});
+    }
+  } catch (const DbError& e) {
+    rows_.clear();
+    ShowDbError(e);
+    return false;
+  }
   if (!periods.empty()) last_year_ = static_cast<int>(ParseCDouble(periods.back().YEAR));
   return true;
+}
+
+std::string CExport::CellText(size_t row, int column) const {
+  const ListRow& r = rows_.at(row);
+  std::string text = r.row.Text(column);
+  if (column == kExportEgnColumn && !r.name.empty()) return text + "  " + r.name;
+  return ShownTimeStamp(text);
 }
 
 void CExport::SetTicked(size_t row, bool ticked, const std::vector<size_t>& selected) {

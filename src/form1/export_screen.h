@@ -66,6 +66,10 @@ class CExport {
 
   size_t RowCount() const { return rows_.size(); }
   const ExportRow& Row(size_t row) const { return rows_.at(row).row; }
+  static constexpr int kExportEgnColumn = 3;
+  // A cell as the list shows it: the EGN with the person's family name and initials beside
+  // it, dates as dd.mm.yyyy; the other cells as the row holds them.
+  std::string CellText(size_t row, int column) const;
   bool Ticked(size_t row) const { return rows_.at(row).ticked; }
   // Ticks or unticks `row`; when it is among the `selected` rows, all of them get that state.
   void SetTicked(size_t row, bool ticked, const std::vector<size_t>& selected = {});
@@ -111,6 +115,7 @@ class CExport {
   struct ListRow {
     ExportRow row;
     bool ticked = false;
+    std::string name;  // "FAMILY INITIALS" of the person, "" when unknown
   };
 
   // The variant of the ticked rows, or none after showing why they may not go into one file.

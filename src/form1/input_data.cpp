@@ -5,8 +5,10 @@
 #include <ctime>
 
 #include "form1/d1_codes.h"
+#include "form1/d1_field_facts.h"
 #include "form1/d1_person.h"
 #include "form1/d1_rule_pieces.h"
+#include "registers/employer_form.h"
 #include "registers/employer_store.h"
 #include "text/cp1251.h"
 #include "text/format.h"
@@ -30,70 +32,10 @@ constexpr std::string_view kNoTerminationCode[] = {"09", "12", "13", "14", "18",
                                                    "22", "25", "27", "28", "72", "86",
                                                    "87", "90", "91", "94", "96", "97"};
 
-constexpr D1Field kPage2Fields[] = {
-    D1Field::kC12,   D1Field::kC121,  D1Field::kC122,  D1Field::kC123,    D1Field::kC124,
-    D1Field::kC13,   D1Field::kC13_1, D1Field::kC13_2, D1Field::kC14_1,   D1Field::kC14_2,
-    D1Field::kC14_3, D1Field::kC14_4, D1Field::kC14_5, D1Field::kC15_1,   D1Field::kC15_2,
-    D1Field::kC15_3, D1Field::kC15_4, D1Field::kC15_5, D1Field::kCode15_1};
-
-constexpr D1Field kPage3Fields[] = {D1Field::kP1,   D1Field::kP2,   D1Field::kP3,   D1Field::kP4,
-                                    D1Field::kP5,   D1Field::kC161, D1Field::kC162, D1Field::kC163,
-                                    D1Field::kC164, D1Field::kC165, D1Field::kC166, D1Field::kC16A,
-                                    D1Field::kC167, D1Field::kC168};
-
-// The amounts of page 4 and the VT01 column that enables each.
-struct AmountColumn {
-  D1Field field;
-  RuleColumn column;
-  double D1Record::*member;
-};
-constexpr AmountColumn kPage4Amounts[] = {
-    {D1Field::kC17, RuleColumn::kC17, &D1Record::C17},
-    {D1Field::kC171, RuleColumn::kC171, &D1Record::C171},
-    {D1Field::kC172, RuleColumn::kC172, &D1Record::C172},
-    {D1Field::kC19, RuleColumn::kC19, &D1Record::C19},
-    {D1Field::kC21, RuleColumn::kC21, &D1Record::C21},
-    {D1Field::kC24, RuleColumn::kC24, &D1Record::C24},
-    {D1Field::kC27, RuleColumn::kC27, &D1Record::C27},
-};
-
-struct AmountMember {
-  D1Field field;
-  double D1Record::*member;
-};
-constexpr AmountMember kPage5Amounts[] = {
-    {D1Field::kC29, &D1Record::C29},   {D1Field::kC31, &D1Record::C31},
-    {D1Field::kC31A, &D1Record::C31A}, {D1Field::kC32, &D1Record::C32},
-    {D1Field::kC33, &D1Record::C33},   {D1Field::kC34, &D1Record::C34},
-};
-
-// The rate lists and the column each is stored in.
-constexpr AmountMember kRateFields[] = {
-    {D1Field::kC18, &D1Record::C18},          {D1Field::kC1801, &D1Record::C1801_2000},
-    {D1Field::kC1802, &D1Record::C1802_2000}, {D1Field::kC2001, &D1Record::C2001},
-    {D1Field::kC2002, &D1Record::C2002},      {D1Field::kC2201, &D1Record::C2201},
-    {D1Field::kC2202, &D1Record::C2202},      {D1Field::kC2211, &D1Record::C2211},
-    {D1Field::kC2212, &D1Record::C2212},      {D1Field::kC2221, &D1Record::C2221},
-    {D1Field::kC2301, &D1Record::C2301},      {D1Field::kC2501, &D1Record::C2501},
-    {D1Field::kC2601, &D1Record::C2601},      {D1Field::kC2602, &D1Record::C2602},
-    {D1Field::kC2801, &D1Record::C2801},
-};
-
-bool IsAmountField(D1Field f) {
-  for (const AmountColumn& a : kPage4Amounts) {
-    if (a.field == f) return true;
-  }
-  for (const AmountMember& a : kPage5Amounts) {
-    if (a.field == f) return true;
-  }
-  return false;
-}
-
-bool IsDigitBox(D1Field f) { return f >= D1Field::kP1 && f <= D1Field::kP5; }
-
-bool IsCountField(D1Field f) {
-  return (f >= D1Field::kC13_1 && f <= D1Field::kC15_5) ||
-         (f >= D1Field::kC161 && f <= D1Field::kC168);
+// The value kind of a control of the sheet.
+bool SheetFieldKindIs(D1Field field, D1ValueKind kind) {
+  const D1FieldFacts* facts = D1FieldFactsOf(field);
+  return facts && facts->kind == kind;
 }
 
 // The number the digits of a text make; 0 for an empty or non-numeric text.
@@ -183,6 +125,8 @@ bool CInputData::Open() {
     closed_ = true;
     return false;
   }
+  edited_ = false;
+  focus_ = FirstEditableField();
   return true;
 }
 
@@ -228,52 +172,8 @@ bool CInputData::Enabled(D1Field field) const {
 }
 
 bool CInputData::Visible(D1Field field) const {
-  const int y = Year();
-  switch (field) {
-    case D1Field::kBirthDay:
-    case D1Field::kBirthMonth:
-    case D1Field::kBirthYear:
-    case D1Field::kSex:
-      return y <= 2014;
-    case D1Field::kC124:
-      return y >= 2005 && y <= 2010;
-    case D1Field::kC13:
-      return y <= 2014;
-    case D1Field::kC13_1:
-    case D1Field::kC13_2:
-      return y >= 2015;
-    case D1Field::kCode15_1:
-      return y >= 2017 && y <= 2020;
-    case D1Field::kP1:
-      return y <= 2016;
-    case D1Field::kC16A:
-      return y >= 2007;
-    case D1Field::kC166:
-    case D1Field::kC167:
-    case D1Field::kC168:
-    case D1Field::kC2221:
-      return y >= 2005;
-    case D1Field::kC1801:
-    case D1Field::kC1802:
-    case D1Field::kC24:
-      return y <= 2004;
-    case D1Field::kC171:
-      return y <= 2014;
-    case D1Field::kC172:
-      return y >= 2005 && y <= 2014;
-    case D1Field::kC29:
-    case D1Field::kC30:
-    case D1Field::kC31:
-    case D1Field::kC34:
-      return y >= 2005;
-    case D1Field::kC31A:
-      return y >= 2007;
-    case D1Field::kC32:
-    case D1Field::kC33:
-      return y >= 2005 && y <= 2018;
-    default:
-      return true;
-  }
+  const D1FieldFacts* facts = D1FieldFactsOf(field);
+  return !facts || facts->ShownIn(Year());
 }
 
 ControlState CInputData::State(D1Field field) const { return {Enabled(field), Visible(field)}; }
@@ -300,6 +200,7 @@ ControlState CInputData::BoxState(SheetBox box) const {
 
 void CInputData::SetBox(SheetBox box, bool ticked) {
   if (!BoxState(box).enabled) return;
+  if (Box(box) != ticked) edited_ = true;
   boxes_[box] = ticked;
   if (box == SheetBox::kOnlyZgvrs)
     Guarded([this] {
@@ -341,155 +242,16 @@ std::string CInputData::Caption() const {
 }
 
 std::string CInputData::Label(D1Field field) const {
-  const int y = Year();
-  switch (field) {
-    case D1Field::kCorrection:
-      return "1.Код корекция";
-    case D1Field::kMonth:
-      return "2.Месец";
-    case D1Field::kYear:
-      return "3.Година";
-    case D1Field::kEik:
-      return "4.Код на задълженото лице";
-    case D1Field::kIdentKind:
-      return "5.";
-    case D1Field::kBirthDay:
-      return "5.1.Дата на раждане:";
-    case D1Field::kSex:
-      return "5.2.ПОЛ";
-    case D1Field::kFamily:
-      return "6.Фамилия";
-    case D1Field::kInitials:
-      return "7.Инициали";
-    case D1Field::kC12:
-      return "12.Вид осигурен";
-    case D1Field::kC121:
-      return "12.1.Пореден номер на квалификационна група професии на осигурения";
-    case D1Field::kC122:
-      return "12.2.Код иконом. дейност на осигурения";
-    case D1Field::kC123:
-      return "12.3.Пореден номер на основната иконом. дейност на осигурителя";
-    case D1Field::kC124:
-      return "12.4.Осигурителят дължи вноски по ЗГВ на работниците и служителите при "
-             "несъстоятелност на работодателя";
-    case D1Field::kC13:
-      return "13.Код продъл- жаване на осигуряването";
-    case D1Field::kC13_1:
-      return "13.Код за сумирано изчисляване на работното време";
-    case D1Field::kC14_1:
-      return y >= 2012 ? "14.Ден, от който осигуряването е възникнало/ възобновено"
-                       : "14.Ден, от който осигуряването е възникнало";
-    case D1Field::kC15_1:
-      return y >= 2012 ? "15.Последен ден в осигуряване"
-                       : "15.Ден, в който осигуряването е прекратено";
-    case D1Field::kCode15_1:
-      return "15.1.Код за прекратяване на осигуряването";
-    case D1Field::kP1:
-      return "16.Дни в осигуряване - общо";
-    case D1Field::kC161:
-      return "16.1.Дни в осигуряване";
-    case D1Field::kC162:
-      if (y >= 2019) {
-        return "16.2.Дни във временна неработоспособност и/или дни с право на обезщетение по "
-               "чл. 53в от КСО";
-      }
-      if (y >= 2014) {
-        return "16.2.Дни във временна неработоспособност и/или дни с право на обезщетение по "
-               "чл. 53а от КСО";
-      }
-      return "16.2.Дни във временна неработоспособност";
-    case D1Field::kC163:
-      if (y >= 2019) return "16.3.Дни за отглеждане на дете";
-      if (y >= 2014) return "16.3.Дни за отглеждане на малко дете";
-      return "16.3.Дни за отгл.на малко дете и в непл.отпуск за бременност и раждане";
-    case D1Field::kC164:
-      return "16.4.Дни без осигурителни вноски, зачетени за осигурителен стаж";
-    case D1Field::kC165:
-      return y >= 2014 ? "16.5.Дни в трудова злополука"
-                       : "16.5.Дни в трудова злополука с изключение на дните по т.16А";
-    case D1Field::kC166:
-      return y >= 2014 ? "16.6.Дни в професионална болест"
-                       : "16.6.Дни в професионална болест с изключение на дните по т.16А";
-    case D1Field::kC16A:
-      return "16.А.Дни във временна неработоспособност, платени от работодателя";
-    case D1Field::kC167:
-      return "16.7.Отработени часове - общо";
-    case D1Field::kC168:
-      return "16.8.В т.ч. извънреден труд";
-    case D1Field::kC17:
-      if (y <= 2004) {
-        return "17.Парично обезщетение,върху което се дължат ос. вноски за периодите на "
-               "временна нерабо- тоспособност или бременност и раждане";
-      }
-      if (y <= 2013) {
-        return "17.Доход,върху който се дължат здравноос. вноски за периодите на временна "
-               "нерабо- тоспособност или бременност и раждане";
-      }
-      if (y == 2014) {
-        return "17.Доход,върху който се дължат здравноос. вноски за лицата по чл.40, ал.1, т.5 "
-               "от ЗЗО, с изкл. на лицата в отпуск по чл.164 от КТ";
-      }
-      return "17.Доход,върху който се дължат здравноос. вноски за лицата по чл.40, ал.1, т.5 от "
-             "ЗЗО";
-    case D1Field::kC171:
-      return y <= 2004 ? "17.1.Парично обезщетение за отглеждане на дете до 2 години,върху "
-                         "което се дължат вноски за здравно осигуряване."
-                       : "17.1.Доход, върху който се дължат здравноос. вноски за периодите на "
-                         "отпуск за отглеждане на дете";
-    case D1Field::kC172:
-      return "17.2.Доход, от който е определено паричното обезщетение";
-    case D1Field::kC18:
-      return "18.";
-    case D1Field::kC1801:
-      return "18.1.";
-    case D1Field::kC1802:
-      return "18.2.";
-    case D1Field::kC19:
-      return "19.Сума за социални разходи";
-    case D1Field::kC2001:
-      return "20.";
-    case D1Field::kC21:
-      return "21.Осигурителен доход";
-    case D1Field::kC2201:
-      return "22.";
-    case D1Field::kC2211:
-      return "22.1.";
-    case D1Field::kC2221:
-      return "22.2.";
-    case D1Field::kC2301:
-      return "23.";
-    case D1Field::kC24:
-      return "24.Осигурителен доход за ДЗПО";
-    case D1Field::kC2501:
-      return "25.";
-    case D1Field::kC2601:
-      return "26.";
-    case D1Field::kC27:
-      return "27.Доход, върху който се дължат само здравноос. вноски";
-    case D1Field::kC2801:
-      return "28.";
-    case D1Field::kC29:
-      return "29.Брутно трудово възнаграждение";
-    case D1Field::kC30:
-      return "30.Размер вноска за фонд ГВРС върху сумата в т.29";
-    case D1Field::kC31:
-      return "31.Начислен месечен облагаем доход по чл.24 от ЗДДФЛ";
-    case D1Field::kC31A:
-      return y >= 2024 ? "31.А.Начислен месечен данък/данък по чл.41а от ЗДДФЛ"
-                       : "31.А.Начислен месечен данък";
-    case D1Field::kC32:
-      return "32.Лични вноски за допълнително доброволно пенсионно осигуряване";
-    case D1Field::kC33:
-      return "33.Лични вноски за доброволно здравно осигуряване и премии за живот";
-    case D1Field::kC34:
-      return "34.Нетно възнаграждение";
-    default:
-      return {};
-  }
+  const D1FieldFacts* facts = D1FieldFactsOf(field);
+  return facts ? std::string(facts->LabelIn(Year())) : std::string();
 }
 
-void CInputData::SetText(D1Field field, const std::string& text) {
+void CInputData::SetText(D1Field field, const std::string& typed) {
   const std::string before = Text(field);
+  // Names are held in capitals, as the employer's screen holds them.
+  const std::string text =
+      field == D1Field::kFamily || field == D1Field::kInitials ? TypedCapitals(typed) : typed;
+  if (text != before) edited_ = true;
   Put(field, text);
   switch (field) {
     case D1Field::kYear:
@@ -524,7 +286,7 @@ bool CInputData::Leave(D1Field field) {
       break;
   }
   const std::string& text = Text(field);
-  if (IsAmountField(field)) {
+  if (SheetFieldKindIs(field, D1ValueKind::kAmount)) {
     if (!ParseAmountField(text)) {
       ShowFailure({AmountFieldMessage(field), field});
       return false;
@@ -537,14 +299,14 @@ bool CInputData::Leave(D1Field field) {
     Put(field, normal);
     return true;
   }
-  if (IsDigitBox(field)) {
+  if (SheetFieldKindIs(field, D1ValueKind::kDigitBox)) {
     if (!ParseDigitBox(text, field == D1Field::kP1 ? 2 : 9)) {
       focus_ = field;
       return false;
     }
     return true;
   }
-  if (IsCountField(field) && !AllDigits(text)) {
+  if (SheetFieldKindIs(field, D1ValueKind::kCount) && !AllDigits(text)) {
     focus_ = field;
     return false;
   }
@@ -553,7 +315,13 @@ bool CInputData::Leave(D1Field field) {
 
 void CInputData::ShowFailure(const D1RuleFailure& failure) {
   if (!failure.message.empty()) {
-    prompter_.Message(failure.message, failure.caption, MessageIcon::kError);
+    std::string text = failure.message;
+    // On the pages of amounts the refusal names its field and the limit it broke.
+    if (page_ >= 3 && failure.focus != D1Field::kNone) {
+      text += "\r\n\r\nПоле " + FieldName(failure.focus);
+      if (!failure.limit.empty()) text += ": " + failure.limit;
+    }
+    prompter_.Message(text, failure.caption, MessageIcon::kError);
   }
   if (failure.focus != D1Field::kNone) focus_ = failure.focus;
 }
@@ -597,6 +365,8 @@ void CInputData::GoTo(int page) {
     }
     return true;
   });
+  // A page opens with the focus on its first field, never on a button.
+  if (focus_ == D1Field::kNone) focus_ = FirstEditableField();
 }
 
 void CInputData::Next() {
@@ -645,10 +415,46 @@ void CInputData::Finish() {
   }
 }
 
-void CInputData::Cancel() { closed_ = true; }
+bool CInputData::Cancel() {
+  if (closed_) return true;
+  if (edited_ && BulgarianMessageBox(prompter_, kDiscardSheetQuestion, kInputSheetCaption,
+                                     MessageButtons::kYesNo) != Answer::kYes) {
+    return false;
+  }
+  closed_ = true;
+  return true;
+}
+
+D1Field CInputData::FirstEditableField() const {
+  for (const D1FieldFacts& f : D1FieldFactsTable()) {
+    if (f.page == page_ + 1 && Visible(f.field) && Enabled(f.field)) return f.field;
+  }
+  return D1Field::kNone;
+}
+
+std::string CInputData::FieldName(D1Field field) const {
+  const D1FieldFacts* facts = D1FieldFactsOf(field);
+  if (!facts) return {};
+  if (!facts->short_name.empty()) {
+    return std::string(facts->number) + "." + std::string(facts->short_name);
+  }
+  const std::string label(facts->LabelIn(Year()));
+  // A label that is only the number ("5.") gets nothing more.
+  return label.size() > facts->number.size() + 1 ? label : std::string(facts->number);
+}
+
+std::array<std::string, 4> CInputData::RateHeadings() const {
+  if (Year() <= 2014) {
+    return {"Процент ос.вноски за соц.осигуряване", "Процент ос.вноски за здр.осигуряване",
+            "За сметка на работодателя", "За сметка на осиг. лице"};
+  }
+  return {"Размер ос.вноски за соц.осигуряване", "Размер ос.вноски за здр.осигуряване",
+          "За сметка на осигурителя", "За сметка на осигуряващия"};
+}
 
 void CInputData::Personal() {
   if (!State(D1Field::kIdentifier).enabled) return;
+  edited_ = true;
   Guarded([this] {
     page0_.OnPersonal();
     return true;
@@ -657,6 +463,7 @@ void CInputData::Personal() {
 
 void CInputData::PickKind() {
   if (!State(D1Field::kC12).enabled) return;
+  edited_ = true;
   Guarded([this] {
     page1_.OnPickKind();
     return true;
@@ -665,6 +472,7 @@ void CInputData::PickKind() {
 
 void CInputData::PickNkid() {
   if (!State(D1Field::kC122).enabled) return;
+  edited_ = true;
   Guarded([this] {
     page1_.OnPickNkid();
     return true;
@@ -673,6 +481,7 @@ void CInputData::PickNkid() {
 
 void CInputData::PickActivity() {
   if (!State(D1Field::kC123).enabled) return;
+  edited_ = true;
   Guarded([this] {
     page1_.OnPickActivity();
     return true;
@@ -862,10 +671,10 @@ D1Record CInputData::BuildRecord(bool error) const {
   r.C32 = a.C32;
   r.C33 = a.C33;
   r.C34 = a.C34;
-  for (const AmountMember& rate : kRateFields) {
-    r.*(rate.member) = Visible(rate.field) ? ParseCDouble(Text(rate.field)) : 0;
+  for (const D1FieldFacts& f : D1FieldFactsTable()) {
+    if (f.kind == D1ValueKind::kRate)
+      r.*(f.stored) = Visible(f.field) ? ParseCDouble(Text(f.field)) : 0;
   }
-  r.C30 = Visible(D1Field::kC30) ? ParseCDouble(Text(D1Field::kC30)) : 0;
   r.ERROR_C = error ? "1" : "";
   return r;
 }
@@ -1030,7 +839,7 @@ void CPage0::OnIdentKindChanged() {
 bool CPage0::OnLeaveIdentifier() {
   CInputData& s = s_;
   const std::string& id = s.Text(D1Field::kIdentifier);
-  if (id.empty()) return true;  // rule R1.2 asks for it on "Следващ"
+  if (id.empty()) return true;  // the check of page 1 asks for it on "Следващ"
   const int kind = IndexOf(s.Entries(D1Field::kIdentKind), s.Text(D1Field::kIdentKind));
   const IdentKind k = kind == 2   ? IdentKind::kBulstat
                       : kind == 1 ? IdentKind::kForeign
@@ -1186,7 +995,9 @@ void CPage1::OnSetActive() {
     defaulted_ = true;
   }
   const bool deleting = s.IsDeletingDeclaration();
-  for (D1Field f : kPage2Fields) s.Enable(f, !deleting || f == D1Field::kC12);
+  for (const D1FieldFacts& f : D1FieldFactsTable()) {
+    if (f.page == 2) s.Enable(f.field, !deleting || f.field == D1Field::kC12);
+  }
   if (deleting) return;
   if (!s.Text(D1Field::kC12).empty()) ApplyKind();
   if (s.Text(D1Field::kC123).empty() && s.Enabled(D1Field::kC123)) {
@@ -1347,15 +1158,18 @@ void CPage2::OnSetActive() {
 void CPage2::ApplyBoxes() {
   CInputData& s = s_;
   if (s.Box(SheetBox::kOnlyZgvrs)) {
-    for (D1Field f : kPage3Fields) {
-      s.Put(f, "0");
-      s.Enable(f, false);
+    for (const D1FieldFacts& f : D1FieldFactsTable()) {
+      if (f.page != 3) continue;
+      s.Put(f.field, "0");
+      s.Enable(f.field, false);
     }
     s.box_enabled_[SheetBox::kOnlyHealth] = false;
     s.boxes_[SheetBox::kOnlyHealth] = false;
     return;
   }
-  for (D1Field f : kPage3Fields) s.Enable(f, true);
+  for (const D1FieldFacts& f : D1FieldFactsTable()) {
+    if (f.page == 3) s.Enable(f.field, true);
+  }
   const std::string& kind = s.Text(D1Field::kC12);
   if (kind == "23" && s.Text(D1Field::kCorrection) == "0" && s.Year() >= 2009) {
     for (D1Field f : {D1Field::kP1, D1Field::kC161, D1Field::kC16A}) {
@@ -1396,21 +1210,26 @@ void CPage3::OnSetActive() {
   const D1Record* row = s.load4_ ? s.SourceRow() : nullptr;
   s.load4_ = false;
   if (row) {
-    for (const AmountColumn& a : kPage4Amounts) {
-      s.Put(a.field, AmountText(row->*(a.member), s.locale_decimal_));
+    for (const D1FieldFacts& a : D1FieldFactsTable()) {
+      if (a.page == 4 && a.kind == D1ValueKind::kAmount) {
+        s.Put(a.field, AmountText(row->*(a.stored), s.locale_decimal_));
+      }
     }
   }
   const D1Declaration d = s.Declaration();
-  for (const AmountMember& rate : kRateFields) {
-    if (!s.Visible(rate.field)) continue;
+  for (const D1FieldFacts& rate : D1FieldFactsTable()) {
+    if (rate.page != 4 || rate.kind != D1ValueKind::kRate || !s.Visible(rate.field)) continue;
     std::vector<std::string> entries = DeclarationRateEntries(d, s.cache(), rate.field);
     std::string chosen;
     if (entries.size() == 1) {
       chosen = entries.front();
     } else if (row) {
-      chosen = EntryFor(entries, row->*(rate.member));
+      chosen = EntryFor(entries, row->*(rate.stored));
     } else if (IndexOf(entries, s.Text(rate.field)) >= 0) {
       chosen = s.Text(rate.field);
+    } else if (rate.field == D1Field::kC2221 && !s.employer_.TR_ZL.empty()) {
+      // A new declaration starts from the employer's work-accident rate.
+      chosen = EntryFor(entries, ParseCDouble(s.employer_.TR_ZL));
     }
     s.entries_[rate.field] = std::move(entries);
     s.Put(rate.field, chosen);
@@ -1422,12 +1241,12 @@ void CPage3::OnSetActive() {
   D1DayCounts days = d.days;
   if (d.year >= 2017) days.c16.code = 0;
   const std::vector<RuleCondition> pattern = DayPatternConditions(d.year, days);
-  for (const AmountColumn& a : kPage4Amounts) {
-    if (!s.Visible(a.field)) continue;
+  for (const D1FieldFacts& a : D1FieldFactsTable()) {
+    if (a.page != 4 || a.kind != D1ValueKind::kAmount || !s.Visible(a.field)) continue;
     bool open = false;
     if (!social.empty()) {
       std::vector<RuleCondition> conditions = pattern;
-      conditions.push_back(NotEquals(a.column, kPatternZero));
+      conditions.push_back(NotEquals(*a.rule_column, kPatternZero));
       open =
           s.cache().HasMatchingRuleRow(SocialTable(d.born_before_1960), social, d.C12, conditions);
     }
@@ -1460,8 +1279,10 @@ void CPage4::OnSetActive() {
   const D1Record* row = s.load5_ ? s.SourceRow() : nullptr;
   s.load5_ = false;
   if (row) {
-    for (const AmountMember& a : kPage5Amounts) {
-      s.Put(a.field, AmountText(row->*(a.member), s.locale_decimal_));
+    for (const D1FieldFacts& a : D1FieldFactsTable()) {
+      if (a.page == 5 && a.kind == D1ValueKind::kAmount) {
+        s.Put(a.field, AmountText(row->*(a.stored), s.locale_decimal_));
+      }
     }
   }
   const D1Declaration d = s.Declaration();
@@ -1485,8 +1306,8 @@ void CPage4::OnSetActive() {
            s.cache().HasMatchingRuleRow(SocialTable(d.born_before_1960), social, d.C12,
                                         {EqualsEither(column, kPatternAny, kPatternPositive)});
   };
-  s.Enable(D1Field::kC29, has_any(RuleColumn::kC29));
-  s.Enable(D1Field::kC34, has_any(RuleColumn::kC34));
+  for (D1Field f : {D1Field::kC29, D1Field::kC34})
+    s.Enable(f, has_any(*D1FieldFactsOf(f)->rule_column));
   const bool taxed = s.cache().NotNullListed(NotNullColumn::kC31, d.C12);
   for (D1Field f : {D1Field::kC31, D1Field::kC31A, D1Field::kC32, D1Field::kC33}) {
     s.Enable(f, taxed);

@@ -31,6 +31,9 @@
 namespace tarv {
 
 inline constexpr const char* kInputSheetCaption = "ДЕКЛАРАЦИЯ Обр.1";
+// The question of "Отказ" on a sheet with entered data.
+inline constexpr const char* kDiscardSheetQuestion =
+    "Въведените данни няма да бъдат запазени.\r\nДа се откажа ли от декларацията?";
 
 // The check boxes of the sheet (and the list of field 5.3, which holds "0" or "1").
 enum class SheetBox {
@@ -187,7 +190,11 @@ class CInputData {
   void Next();
   void Back();
   void Finish();
-  void Cancel();
+  // "Отказ": a sheet with data the user entered asks "Да/Не" before discarding it. True when
+  // the sheet is closed.
+  bool Cancel();
+  // The user typed, chose or ticked something since the sheet opened.
+  bool Edited() const { return edited_; }
   bool Closed() const { return closed_; }
   bool Saved() const { return saved_; }
   // The sheet ended with "Запази" and a fresh sheet is to open (new declarations only, with
@@ -196,6 +203,8 @@ class CInputData {
   // The control the last action put the focus on (kNone: no change).
   D1Field Focus() const { return focus_; }
   void ClearFocus() { focus_ = D1Field::kNone; }
+  // The first field of the current page the user can type in or choose from.
+  D1Field FirstEditableField() const;
 
   // ---- Fields
   const std::string& Text(D1Field field) const;
@@ -209,6 +218,12 @@ class CInputData {
   const std::vector<std::string>& Entries(D1Field field) const;
   // The label of a field whose text changes with the year; "" for the others.
   std::string Label(D1Field field) const;
+  // The field's number and a short name of what it holds ("21.Осигурителен доход",
+  // "22.2.ТЗПБ"), as a refusal names it.
+  std::string FieldName(D1Field field) const;
+  // The column headings of page 4 for the year: the social and health rate columns and the
+  // two payers ("За сметка на осигурителя", "За сметка на осигуряващия" from 2015).
+  std::array<std::string, 4> RateHeadings() const;
 
   bool Box(SheetBox box) const;
   void SetBox(SheetBox box, bool ticked);
@@ -301,6 +316,7 @@ class CInputData {
   int page_ = 0;
   bool closed_ = false;
   bool saved_ = false;
+  bool edited_ = false;
   D1Field focus_ = D1Field::kNone;
 
   CPage0 page0_{*this};

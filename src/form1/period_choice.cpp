@@ -30,6 +30,13 @@ std::vector<D1Period> LoadD1Periods(Database& db, const std::vector<std::string>
 CPeriodChoice::CPeriodChoice(std::vector<D1Period> periods, Mode mode) : mode_(mode) {
   rows_.reserve(periods.size());
   for (auto& p : periods) rows_.push_back({std::move(p), false});
+  // The latest month is offered at once: selected, or ticked in a multiple choice.
+  if (rows_.empty()) return;
+  if (mode_ == Mode::kSingle) {
+    selected_ = rows_.size() - 1;
+  } else {
+    rows_.back().ticked = true;
+  }
 }
 
 std::string CPeriodChoice::Text(size_t row, int column) const {

@@ -31,6 +31,7 @@ class CPeriodChoice {
   static constexpr const char* kCaption = "Избор на период";
   static constexpr const char* kHeaders[2] = {"ГОДИНА", "МЕСЕЦ"};
 
+  // The latest period (the last in calendar order) starts selected or ticked.
   CPeriodChoice(std::vector<D1Period> periods, Mode mode);
 
   Mode mode() const { return mode_; }

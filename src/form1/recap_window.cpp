@@ -9,6 +9,7 @@
 #include "platform/settings.h"
 #include "platform/staged_file.h"
 #include "text/cp1251.h"
+#include "text/currency.h"
 #include "text/format.h"
 
 namespace tarv {
@@ -16,7 +17,11 @@ namespace {
 
 constexpr const char* kKind14 = "14";
 
-std::string Leva(int64_t stotinki) { return FormatAmount(static_cast<double>(stotinki) / 100.0); }
+// A sum in hundredths with the currency of its period: "%.2f лв." up to 2025, "%.2f евро" after.
+std::string RecapMoney(int64_t hundredths, int year, int month) {
+  return FormatAmount(static_cast<double>(hundredths) / 100.0) + " " +
+         std::string(CurrencyName(year, month));
+}
 
 std::string FormatTwo(const char* format, int a, int b) {
   char buf[64];
@@ -35,7 +40,7 @@ bool SameBlock(const RecapGroup& a, const RecapGroup& b) {
 
 std::string RecapKindCell(const RecapGroup& group, int fund) {
   return "бр. дек с вид осигурен " + group.C12 + " - " + std::to_string(group.count) + " бр. – " +
-         Leva(group.funds[static_cast<size_t>(fund)]) + " лв.";
+         RecapMoney(group.funds[static_cast<size_t>(fund)], group.year, group.month);
 }
 
 CRecap::CRecap(std::vector<RecapGroup> groups, std::string submitter_eik, std::string output_folder)
@@ -80,8 +85,9 @@ void CRecap::Build() {
     bool kind14_amount = false;
     for (int64_t u : kind14) kind14_amount = kind14_amount || u != 0;
     for (int f = 0; f < kRecapFundCount; ++f) {
-      lines_.push_back({std::string(kRecapFundNames[f]) + "-общо", Leva(others[f]) + " лв.",
-                        kind14_amount ? Leva(kind14[f]) + " лв." : std::string()});
+      lines_.push_back(
+          {std::string(kRecapFundNames[f]) + "-общо", RecapMoney(others[f], head.year, head.month),
+           kind14_amount ? RecapMoney(kind14[f], head.year, head.month) : std::string()});
     }
 
     if (corrections) {
@@ -115,8 +121,9 @@ std::string CRecap::CsvText() const {
     for (int64_t u : kind14) kind14_amount = kind14_amount || u != 0;
     // Every total line ends its line; kind "14" puts its own total after the others'.
     for (int f = 0; f < kRecapFundCount; ++f) {
-      out += std::string(kRecapFundNames[f]) + "-общо;" + Leva(others[f]) + " лв.;";
-      if (kind14_amount) out += Leva(kind14[f]) + " лв.;";
+      out += std::string(kRecapFundNames[f]) + "-общо;" +
+             RecapMoney(others[f], head.year, head.month) + ";";
+      if (kind14_amount) out += RecapMoney(kind14[f], head.year, head.month) + ";";
       out += "\r\n";
     }
   }

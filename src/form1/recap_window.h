@@ -52,7 +52,8 @@ class CRecap {
   std::string notes_;
 };
 
-// "бр. дек с вид осигурен %s - %d бр. – %.2f лв." for the group's sum of `fund`.
+// "бр. дек с вид осигурен %s - %d бр. – %.2f лв." for the group's sum of `fund`, with "евро" in
+// place of "лв." for a month from 2026 (CurrencyName).
 std::string RecapKindCell(const RecapGroup& group, int fund);
 
 }  // namespace tarv

@@ -1,7 +1,9 @@
 #include <QApplication>
+#include <iostream>
 
 #include "app/startup.h"
 #include "app/tarv1_doc.h"
+#include "app/window_args.h"
 #include "gui/main_frame.h"
 #include "gui/qt_prompter.h"
 #include "gui/screens.h"
@@ -9,6 +11,10 @@
 #include "text/cp1251.h"
 
 int main(int argc, char** argv) {
+  // Answered before Qt starts, so that they work without a display.
+  if (auto status = tarv::AnswerWindowArguments({argv + 1, argv + argc}, std::cout)) {
+    return *status;
+  }
   QApplication qapp(argc, argv);
   tarv::gui::InstallBulgarianQtTranslation(qapp);
 

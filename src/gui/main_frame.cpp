@@ -8,9 +8,11 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QWhatsThis>
 #include <filesystem>
 
@@ -38,6 +40,20 @@ bool IsFrameCommand(int command) {
   }
 }
 
+// The first steps of the start page, in the order they are taken.
+struct FirstStep {
+  int command;
+  const char* text;
+};
+constexpr FirstStep kFirstSteps[] = {
+    {cmd::kChooseEmployer, "1. Избор или добавяне на осигурител"},
+    {cmd::kInputD1, "2. Нова декларация Обр.1"},
+    {cmd::kListD1, "3. Въведени декларации Обр.1"},
+    {cmd::kExportD1, "4. Файл за подаване Обр.1"},
+    {cmd::kCheckD1, "5. Проверка на файл Обр.1"},
+    {cmd::kHelpTopics, "Помощ"},
+};
+
 constexpr quint32 kLockMask = 1u << 1;
 constexpr quint32 kNumLockMask = 1u << 4;
 
@@ -59,9 +75,10 @@ CMainFrame::CMainFrame(CTARV1Doc& doc, Prompter& prompter, ScreenRegistry screen
   view_->setObjectName(QStringLiteral("CTARV1View"));
   view_->setMouseTracking(true);
   view_->setWhatsThis(QStringLiteral(
-      "Изберете задача от менюто или от лентата с бутони. Текущият осигурител е показан в "
-      "заглавието на прозореца."));
+      "Изберете задача от менюто, от лентата с бутони или от първите стъпки. Текущият "
+      "осигурител е показан в заглавието на прозореца и тук."));
   setCentralWidget(view_);
+  BuildStartPage();
 
   BuildMenu();
   BuildToolbar();
@@ -82,7 +99,71 @@ CMainFrame::CMainFrame(CTARV1Doc& doc, Prompter& prompter, ScreenRegistry screen
   qApp->installEventFilter(this);
   resize(900, 600);
   setWindowTitle(Q(doc_.Title()));
+  ShowCurrentEmployer();
   RefreshCommands();
+}
+
+void CMainFrame::BuildStartPage() {
+  view_->setAutoFillBackground(true);
+  view_->setBackgroundRole(QPalette::Base);
+  auto* column = new QWidget(view_);
+  column->setMaximumWidth(460);
+  auto* layout = new QVBoxLayout(column);
+  layout->setSpacing(8);
+
+  auto* heading = new QLabel(QStringLiteral("Текущ осигурител"), column);
+  QFont heading_font = heading->font();
+  heading_font.setBold(true);
+  heading->setFont(heading_font);
+  layout->addWidget(heading);
+  employer_line_ = new QLabel(column);
+  employer_line_->setObjectName(QStringLiteral("currentEmployer"));
+  employer_line_->setWordWrap(true);
+  employer_line_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(employer_line_);
+
+  layout->addSpacing(12);
+  auto* steps = new QLabel(QStringLiteral("Първи стъпки"), column);
+  steps->setFont(heading_font);
+  layout->addWidget(steps);
+  for (const FirstStep& step : kFirstSteps) {
+    auto* button = new QPushButton(QString::fromUtf8(step.text), column);
+    button->setObjectName(QStringLiteral("step%1").arg(step.command));
+    button->setStyleSheet(QStringLiteral("text-align: left; padding: 6px 12px;"));
+    const int command = step.command;
+    connect(button, &QPushButton::clicked, this, [this, command] { RunCommand(command); });
+    layout->addWidget(button);
+    step_buttons_.emplace_back(command, button);
+  }
+
+  auto* outer = new QHBoxLayout(view_);
+  outer->addStretch(1);
+  auto* middle = new QVBoxLayout;
+  middle->addStretch(1);
+  middle->addWidget(column);
+  middle->addStretch(2);
+  outer->addLayout(middle, 3);
+  outer->addStretch(1);
+}
+
+void CMainFrame::ShowCurrentEmployer() {
+  const auto& employer = doc_.CurrentEmployer();
+  if (employer.EIK.empty()) {
+    employer_line_->setText(QStringLiteral(
+        "Няма избран осигурител. Започнете с „Избор или добавяне на осигурител“; командите "
+        "за декларации се включват след избора."));
+  } else {
+    const QString name = Q(employer.NAME);
+    employer_line_->setText((name.isEmpty() ? QString() : name + QStringLiteral(", ")) +
+                            QStringLiteral("ЕИК ") + Q(employer.EIK));
+  }
+}
+
+QPushButton* CMainFrame::StepButton(int command) const {
+  for (const auto& [c, button] : step_buttons_) {
+    if (c == command) return button;
+  }
+  return nullptr;
 }
 
 void CMainFrame::BuildMenu() {
@@ -175,6 +256,9 @@ void CMainFrame::RefreshCommands() {
     if (table[i].IsSeparator()) continue;
     slot_actions_[i]->setEnabled(HasScreen(table[i].command) && states.Enabled(table[i].command));
   }
+  for (const auto& [command, button] : step_buttons_) {
+    button->setEnabled(HasScreen(command) && states.Enabled(command));
+  }
 }
 
 bool CMainFrame::ReloadCurrentEmployer(bool report_failure) {
@@ -185,6 +269,7 @@ bool CMainFrame::ReloadCurrentEmployer(bool report_failure) {
     return false;
   }
   setWindowTitle(Q(doc_.Title()));
+  ShowCurrentEmployer();
   return true;
 }
 
@@ -277,7 +362,8 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
         if (action && !action->isSeparator() && !action->isEnabled()) {
           statusBar()->showMessage(action->statusTip());
         }
-      } else if (watched == view_) {
+      } else if (auto* w = qobject_cast<QWidget*>(watched);
+                 w && (w == view_ || view_->isAncestorOf(w))) {
         statusBar()->clearMessage();
       } else if (auto* w = qobject_cast<QWidget*>(watched);
                  w && (w == toolbar_ || w->parentWidget() == toolbar_)) {

@@ -1,6 +1,7 @@
-// The main window: menu bar, toolbar and status bar over an empty client area. It shows the
-// current employer in its title, enables the commands by the document's rules and opens each
-// command's screen modally.
+// The main window: menu bar, toolbar and status bar over a start page. It shows the current
+// employer in its title and on the start page, enables the commands by the document's rules
+// and opens each command's screen modally. The start page holds buttons for the first steps,
+// which run their commands exactly as the menu does.
 #pragma once
 
 #include <QMainWindow>
@@ -13,6 +14,7 @@
 #include "ui/prompter.h"
 
 class QLabel;
+class QPushButton;
 class QToolBar;
 
 namespace tarv::gui {
@@ -62,6 +64,10 @@ class CMainFrame : public QMainWindow {
   // The Caps Lock and Num Lock panes.
   QLabel* CapsPane() const { return caps_; }
   QLabel* NumPane() const { return num_; }
+  // The start page: the current employer's line and the button of a first step (nullptr when
+  // the command has none).
+  QLabel* EmployerLine() const { return employer_line_; }
+  QPushButton* StepButton(int command) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,6 +76,8 @@ class CMainFrame : public QMainWindow {
   void BuildMenu();
   void BuildToolbar();
   void BuildStatusBar();
+  void BuildStartPage();
+  void ShowCurrentEmployer();
   // The status text of a toolbar slot: its description, or "Предстои" while its screen is
   // not built.
   QString SlotStatusText(size_t slot) const;
@@ -87,6 +95,8 @@ class CMainFrame : public QMainWindow {
   QWidget* view_ = nullptr;
   QLabel* caps_ = nullptr;
   QLabel* num_ = nullptr;
+  QLabel* employer_line_ = nullptr;
+  std::vector<std::pair<int, QPushButton*>> step_buttons_;
   LockStates locks_;
 };
 

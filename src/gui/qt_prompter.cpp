@@ -7,10 +7,12 @@
 #include <QProgressDialog>
 #include <QUrl>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "gui/ui/message_box.h"
 #include "gui/ui/qt_text.h"
+#include "gui/ui/report_viewer.h"
 #include "ui/message_boxes.h"
 
 namespace tarv::gui {
@@ -137,12 +139,32 @@ Answer QtPrompter::Show(const std::string& text, const std::string& caption, Mes
   }
 }
 
+std::string BulgarianFileDialogText(const std::string& text) {
+  static const std::pair<const char*, const char*> kWords[] = {
+      {"Open file", "Отваряне на файл"}, {"Save file", "Запис на файл"},
+      {"Text file", "Текстов файл"},     {"All Files", "Всички файлове"},
+      {"Dbase file", "Файл на dBASE"},   {"Access file", "Файл на Access"},
+      {"XML file", "XML файл"},
+  };
+  std::string out = text;
+  for (const auto& [english, bulgarian] : kWords) {
+    for (size_t at = out.find(english); at != std::string::npos;
+         at = out.find(english, at + std::strlen(bulgarian))) {
+      out.replace(at, std::strlen(english), bulgarian);
+    }
+  }
+  return out;
+}
+
 namespace {
 std::optional<std::string> RunFileDialog(QWidget* parent, QFileDialog::AcceptMode mode,
                                          const std::string& title, const std::string& filter,
                                          const std::string& start) {
   // `start` is a folder or a proposed file name with its folder; a file name is preselected.
-  QFileDialog dialog(parent, Q(title), Q(start), ToQtFilter(filter));
+  QFileDialog dialog(parent, Q(BulgarianFileDialogText(title)), Q(start),
+                     ToQtFilter(BulgarianFileDialogText(filter)));
+  // Qt's own dialog, so that its Bulgarian translation shows in every button and label.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(mode);
   dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
                                                      : QFileDialog::AnyFile);
@@ -173,9 +195,8 @@ std::unique_ptr<Progress> QtPrompter::StartProgress(const std::string& caption, 
 
 void QtPrompter::OpenForUser(const std::string& path) {
   if (!QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path)))) {
-    // The file is written; the user must at least learn where it is.
-    Show("Файлът " + path + " не може да бъде отворен.", kMainCaption, MessageIcon::kError,
-         MessageButtons::kOk);
+    // No application of the desktop opens it: the program shows it itself.
+    ShowInViewer(Q(path), parent_);
   }
 }
 

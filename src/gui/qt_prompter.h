@@ -26,6 +26,11 @@ class QtPrompter : public Prompter {
   QWidget* parent_;
 };
 
+// The screens name their file dialogs as the system dialogs were named ("Open file", "Save
+// file", "Text file (*.txt)"); the dialog shows them in Bulgarian ("Отваряне на файл",
+// "Запис на файл", "Текстов файл (*.txt)"). Other texts pass unchanged.
+std::string BulgarianFileDialogText(const std::string& text);
+
 // Converts a filter written as description|pattern pairs, "Text file (*.txt)|*.txt|All Files
 // (*.*)|*.*||", to Qt's "Text file (*.txt);;All Files (*.*)". An entry without a pattern part
 // ("Name (*.ext)|...") is taken as it stands.

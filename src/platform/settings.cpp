@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 constexpr const char* kSection = "TARV1_6";
 
-std::string TrimBlanks(const std::string& s) {
+std::string TrimSettingText(const std::string& s) {
   const auto b = s.find_first_not_of(" \t\r\n");
   if (b == std::string::npos) return {};
   const auto e = s.find_last_not_of(" \t\r\n");
@@ -36,7 +36,7 @@ bool IsOurSection(const std::string& name) {
 std::string Unquoted(const std::string& value) {
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front()) {
-    return TrimBlanks(value.substr(1, value.size() - 2));
+    return TrimSettingText(value.substr(1, value.size() - 2));
   }
   return value;
 }
@@ -78,18 +78,18 @@ SettingsKey ReadSettings(const std::string& path) {
   std::string line, section;
   bool seen_section = false;
   while (std::getline(in, line)) {
-    line = TrimBlanks(line);
+    line = TrimSettingText(line);
     if (line.empty() || line[0] == ';' || line[0] == '#') continue;
     if (line.front() == '[' && line.back() == ']') {
-      section = TrimBlanks(line.substr(1, line.size() - 2));
+      section = TrimSettingText(line.substr(1, line.size() - 2));
       if (IsOurSection(section)) seen_section = true;
       continue;
     }
     if (!IsOurSection(section)) continue;
     const auto eq = line.find('=');
     if (eq == std::string::npos) continue;
-    const std::string name = TrimBlanks(line.substr(0, eq));
-    const std::string value = Unquoted(TrimBlanks(line.substr(eq + 1)));
+    const std::string name = TrimSettingText(line.substr(0, eq));
+    const std::string value = Unquoted(TrimSettingText(line.substr(eq + 1)));
     // A folder named by nothing is no folder: the value counts as missing.
     if (value.empty() && (name == "DATA" || name == "DOUT")) {
       key.values.erase(name);

@@ -49,6 +49,19 @@ std::string RecordTimeStamp(std::time_t when) { return FormatLocal(when, "%Y/%m/
 std::string RecordTimeStampNow() { return RecordTimeStamp(std::time(nullptr)); }
 std::string ExportFolderDate(std::time_t when) { return FormatLocal(when, "%Y_%m_%d"); }
 
+std::string ShownTimeStamp(std::string_view text) {
+  const bool dated = text.size() >= 10 && (text[4] == '/' || text[4] == '-') &&
+                     text[7] == text[4] && AllDigits(text.substr(0, 4)) &&
+                     AllDigits(text.substr(5, 2)) && AllDigits(text.substr(8, 2)) &&
+                     (text.size() == 10 || text[10] == ' ');
+  if (!dated) return std::string(text);
+  std::string shown;
+  shown.reserve(text.size());
+  shown.append(text.substr(8, 2)).append(".").append(text.substr(5, 2)).append(".");
+  shown.append(text.substr(0, 4)).append(text.substr(10));
+  return shown;
+}
+
 bool AllDigits(std::string_view text) {
   for (char c : text) {
     if (c < '0' || c > '9') return false;

@@ -24,6 +24,9 @@ bool AllDigits(std::string_view text);
 // Local time as "%Y/%m/%d %H:%M", the form of DATE_CREATE and DATE_MODIFIED.
 std::string RecordTimeStamp(std::time_t when);
 std::string RecordTimeStampNow();
+// A stored time stamp as lists show it: "2021/03/05 10:11" (or "2021-03-05 ...") becomes
+// "05.03.2021 10:11"; any other text is returned as it is.
+std::string ShownTimeStamp(std::string_view text);
 
 // Local date as "%Y_%m_%d", the name of the dated export folder.
 std::string ExportFolderDate(std::time_t when);

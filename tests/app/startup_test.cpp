@@ -129,7 +129,8 @@ TEST_F(StartupTest, SecondRunningCopyIsRefusedWithTheEngineText) {
   Application second;
   EXPECT_FALSE(second.Start(prompter_, env_));
   ASSERT_EQ(prompter_.messages.size(), 1u);
-  EXPECT_EQ(prompter_.messages[0].text, "database is locked");
+  EXPECT_EQ(prompter_.messages[0].text,
+            "database is locked\n(базата данни е отворена от друго копие на програмата)");
   EXPECT_EQ(prompter_.messages[0].caption, "Декларация Обр.1 и 6");
   EXPECT_EQ(prompter_.messages[0].icon, MessageIcon::kError);
 }
@@ -146,7 +147,7 @@ TEST_F(StartupTest, RefusalsShowThePlatformMessagesAndTouchNoFile) {
        kCodePageMessage},
       {"no settings file",
        [&](StartupEnvironment& e) { e.settings_path = dir_.File("missing.ini"); },
-       "RegOpenKeyEx - 2"},
+       std::string("RegOpenKeyEx - 2\n") + kNotInstalledHint},
       {"no DATA",
        [&](StartupEnvironment& e) {
          e.settings_path = dir_.File("nodata.ini");

@@ -89,13 +89,29 @@ TEST_F(CheckD1Cli, JsonLinesPerRecordThenTheStatistics) {
   EXPECT_NE(lines[2].find("\"invalid_format\":false"), std::string::npos);
 }
 
+TEST_F(CheckD1Cli, AnEarlierErrorReportDoesNotOutliveALaterCleanCheck) {
+  const auto rejected = RunCliCaptured(
+      {"check", "d1",
+       Write({test::Line(test::With(test::Valid2021(), {{"C21", "500.00"}, {"K_KOR", "1"}}))})});
+  ASSERT_EQ(rejected.status, 1) << rejected.err;
+  ASSERT_TRUE(fs::exists(out_ + "/Report_Errors.txt"));
+  const auto accepted = RunCliCaptured({"check", "d1", Write({test::Line(test::Valid2021())})});
+  ASSERT_EQ(accepted.status, 0) << accepted.err;
+  EXPECT_TRUE(fs::exists(out_ + "/Report.txt"));
+  EXPECT_FALSE(fs::exists(out_ + "/Report_Errors.txt"));
+  EXPECT_EQ(accepted.out.find("Report_Errors.txt"), std::string::npos);
+}
+
 TEST_F(CheckD1Cli, UnreadableOrInvalidFiles) {
   const auto missing = RunCliCaptured({"check", "d1", dir_.File("none.txt")});
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.err.find("Файла не може да се отвори!"), std::string::npos);
   const auto invalid = RunCliCaptured({"check", "d1", Write({"1,2,3"})});
   EXPECT_EQ(invalid.status, 2);
-  EXPECT_NE(invalid.out.find("Невалиден файлов формат!"), std::string::npos) << invalid.out;
+  // The verdict and the totals each on a line of their own.
+  EXPECT_NE(invalid.out.find("\nНевалиден файлов формат!\nЗаписи: 1, отхвърлени: 1\n"),
+            std::string::npos)
+      << invalid.out;
   const auto empty = RunCliCaptured({"check", "d1", Write({})});
   EXPECT_EQ(empty.status, 2);
   const auto usage = RunCliCaptured({"check", "d1"});

@@ -46,31 +46,36 @@ TEST(CheckIdTest, ExitZeroOnlyWhenEveryValueIsAccepted) {
 }
 
 TEST(CheckIdTest, DashReadsOneValuePerLineFromStandardInput) {
-  // Lines of a Windows list end in CR LF; a blank line is an (empty, refused) value; values
-  // from the command line and from the input keep their order.
-  const CliRun r =
-      CheckId({"egn", "5912311232", "-", "6001011232"}, "7501010010\r\n12345678Я0\n\n8601321233");
+  // Lines of a Windows list end in CR LF; blank lines (spaces and tabs only, too) hold no
+  // value; values from the command line and from the input keep their order.
+  const CliRun r = CheckId({"egn", "5912311232", "-", "6001011232"},
+                           "7501010010\r\n12345678Я0\n\n \t\r\n8601321233");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
             "5912311232\t1\t\n"
             "7501010010\t1\t\n"
             "12345678Я0\t-1\tИма нечислови символи в Полето за ЕГН\n"
-            "\t-1\tНекоректна дължина в Полето за ЕГН\n"
             "8601321233\t0\tДенят трябва да е най-много 31 за този месец в ЕГН\n"
             "6001011232\t1\t\n");
+  // Only blank lines: nothing judged, nothing refused.
+  const CliRun blank = CheckId({"egn", "-"}, "\n  \r\n\t\n");
+  EXPECT_EQ(blank.status, 0);
+  EXPECT_EQ(blank.out, "");
 }
 
 TEST(CheckIdTest, EikValues) {
   const CliRun r =
-      CheckId({"eik", "-"}, "121212121\n 1212121210002 \n121212120\n1212\n12121212А\n");
+      CheckId({"eik", "-"}, "121212121\n 1212121210002\t\n121212120\n1212\n12121212А\n");
   EXPECT_EQ(r.status, 1);
+  // Surrounding blanks are dropped, from the echo too.
   EXPECT_EQ(r.out,
             "121212121\t1\t\n"
-            " 1212121210002 \t1\t\n"
+            "1212121210002\t1\t\n"
             "121212120\t0\tГрешен ЕИК\n"
             "1212\t0\tНекоректна дължина в Полето за Булстат\n"
             "12121212А\t0\tИма нечислови символи в Полето за ЕИК\n");
   EXPECT_EQ(CheckId({"eik", "121212121", "000002810"}).status, 0);
+  EXPECT_EQ(CheckId({"eik", " 121212121 "}).out, "121212121\t1\t\n");
 }
 
 TEST(CheckIdTest, OutputIsUtf8WhateverTheInput) {

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 
+#include "app/resources.h"
+#include "app/startup.h"
 #include "platform/settings.h"
 #include "support/cli_run.h"
 #include "support/test_support.h"
@@ -47,6 +49,7 @@ TEST_F(CliInstallTest, InstallThenInfoStartsOnTheFreshDatabase) {
   EXPECT_NE(info.out.find("Версия на базата: 17.03\n"), std::string::npos);
   EXPECT_NE(info.out.find("Остаряла база: не\n"), std::string::npos);
   EXPECT_NE(info.out.find("Текущ осигурител: \n"), std::string::npos);
+  EXPECT_NE(info.out.find("Файлове на програмата: " + ResourceFolder() + "\n"), std::string::npos);
   EXPECT_FALSE(fs::exists(data + "/VIDUZA1.MDB"));
   EXPECT_TRUE(fs::exists(data + "/VIDUZA.MDB"));
 }
@@ -63,6 +66,11 @@ TEST_F(CliInstallTest, InstallNeverTouchesTheWorkingDatabase) {
 TEST_F(CliInstallTest, InfoReportsOutdatedDatabasesAndRefusals) {
   auto none = RunCliCaptured({"info"});
   EXPECT_EQ(none.status, 1);
+  // The required text, then what to do about it.
+  EXPECT_NE(none.err.find(std::string("RegOpenKeyEx - 2\n") + kNotInstalledHint + "\n"),
+            std::string::npos)
+      << none.err;
+  EXPECT_NE(none.err.find("tarv-cli install"), std::string::npos);
   EXPECT_NE(none.err.find("Няма файл с настройки"), std::string::npos) << none.err;
 
   const std::string data = dir_.File("data");

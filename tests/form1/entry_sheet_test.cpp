@@ -4,6 +4,7 @@
 
 #include "entry_sheet_fixture.h"
 #include "form1/d1_codes.h"
+#include "form1/d1_field_facts.h"
 #include "form1/d1_person.h"
 
 namespace tarv {
@@ -330,14 +331,27 @@ TEST_F(EntrySheetTest, FailedRuleStopsOnItsPageWithItsMessageAndFocus) {
   s.SetText(D1Field::kC21, "5000");  // above the ceiling of 3400
   s.Next();
   EXPECT_EQ(s.Page(), 3);
-  EXPECT_EQ(prompter_.messages.back().text, "Грешен осигурителен доход");
+  // The refusal names its field and the limit it broke, after the rule's own text.
+  EXPECT_EQ(prompter_.messages.back().text,
+            "Грешен осигурителен доход\r\n\r\nПоле 21.Осигурителен доход: максималният "
+            "осигурителен доход е 3400.00 лв.");
   EXPECT_EQ(s.Focus(), D1Field::kC21);
   EXPECT_EQ(s.Text(D1Field::kC21), "5000");  // the value stays
+  s.SetText(D1Field::kC21, "100");
+  s.Next();
+  EXPECT_EQ(s.Page(), 3);
+  EXPECT_EQ(prompter_.messages.back().text.rfind(
+                "Грешен осигурителен доход\r\n\r\nПоле 21.Осигурителен доход: минималният "
+                "осигурителен доход за дейност 01 и група 3 е ",
+                0),
+            0u)
+      << prompter_.messages.back().text;
 
   // A text that is no amount keeps the focus on its field.
   s.SetText(D1Field::kC21, "12a");
   EXPECT_FALSE(s.Leave(D1Field::kC21));
-  EXPECT_EQ(prompter_.messages.back().text, "Некоректна стойност на поле 21");
+  EXPECT_EQ(prompter_.messages.back().text,
+            "Некоректна стойност на поле 21\r\n\r\nПоле 21.Осигурителен доход");
   EXPECT_EQ(s.Focus(), D1Field::kC21);
   EXPECT_EQ(CountRows(db()), 0);
 }
@@ -518,6 +532,77 @@ TEST_F(EntrySheetTest, FailedSaveStoresNothingAndKeepsThePage) {
   s.Finish();
   EXPECT_TRUE(s.Saved());
   EXPECT_TRUE(LoadD1Person(db(), kEgn));
+}
+
+}  // namespace
+}  // namespace tarv
+
+namespace tarv {
+namespace {
+
+using test::EntrySheetTest;
+
+// Each page opens on its first field; names are held in capitals; "Отказ" asks only when the
+// user entered something, and "Не" keeps the sheet.
+TEST_F(EntrySheetTest, PagesOpenOnTheirFirstFieldAndCancelAsksForEnteredData) {
+  auto sheet = NewSheet(2021, 3);
+  CInputData& s = *sheet;
+  EXPECT_EQ(s.Focus(), D1Field::kCorrection);
+  EXPECT_FALSE(s.Edited());
+  s.SetText(D1Field::kIdentifier, kEgn);
+  EXPECT_TRUE(s.Leave(D1Field::kIdentifier));
+  s.SetText(D1Field::kFamily, "Иванов-petrov");
+  s.SetText(D1Field::kInitials, "ип");
+  EXPECT_EQ(s.Text(D1Field::kFamily), "ИВАНОВ-PETROV");
+  EXPECT_EQ(s.Text(D1Field::kInitials), "ИП");
+  s.SetText(D1Field::kFamily, "ИВАНОВ");
+  // Page 4 opens on its first open list or amount (17 is closed for this kind).
+  const D1Field first[] = {D1Field::kC12, D1Field::kP2, D1Field::kNone, D1Field::kC29};
+  for (int page = 1; page <= 4; ++page) {
+    NextExpecting(s, page);
+    const D1Field focus = s.Focus();
+    if (first[page - 1] != D1Field::kNone) {
+      EXPECT_EQ(focus, first[page - 1]) << page + 1;
+    }
+    ASSERT_NE(focus, D1Field::kNone);
+    EXPECT_EQ(D1FieldFactsOf(focus)->page, page + 1);
+    EXPECT_TRUE(s.State(focus).enabled && s.State(focus).visible);
+    s.ClearFocus();
+    if (page == 1) TypePage2(s);
+    if (page == 2) TypePage3(s);
+    if (page == 3) s.SetText(D1Field::kC21, "1000");
+  }
+
+  prompter_.answers = {Answer::kNo};
+  EXPECT_FALSE(s.Cancel());
+  EXPECT_FALSE(s.Closed());
+  ASSERT_EQ(prompter_.messages.size(), 1u);
+  EXPECT_EQ(prompter_.messages[0].text, kDiscardSheetQuestion);
+  EXPECT_EQ(prompter_.messages[0].caption, "ДЕКЛАРАЦИЯ Обр.1");
+  EXPECT_EQ(prompter_.messages[0].buttons, MessageButtons::kYesNo);
+  prompter_.answers = {Answer::kYes};
+  EXPECT_TRUE(s.Cancel());
+  EXPECT_TRUE(s.Closed());
+  EXPECT_FALSE(s.Saved());
+  EXPECT_EQ(CountRows(db()), 0);
+
+  auto untouched = NewSheet(2021, 3);
+  EXPECT_TRUE(untouched->Cancel());
+  EXPECT_EQ(prompter_.messages.size(), 2u);  // closed without a question
+}
+
+// The rate lists of page 4 are named beside their numbers under the headings of the year.
+TEST_F(EntrySheetTest, RatesAreNamedUnderTheHeadingsOfTheYear) {
+  auto sheet = NewSheet(2021, 3);
+  EXPECT_EQ(sheet->FieldName(D1Field::kC2221), "22.2.ТЗПБ");
+  EXPECT_EQ(sheet->FieldName(D1Field::kC2211), "22.1.ЗО върху 19 и 21");
+  EXPECT_EQ(sheet->FieldName(D1Field::kC21), "21.Осигурителен доход");
+  EXPECT_EQ(sheet->RateHeadings()[0], "Размер ос.вноски за соц.осигуряване");
+  EXPECT_EQ(sheet->RateHeadings()[2], "За сметка на осигурителя");
+  EXPECT_EQ(sheet->RateHeadings()[3], "За сметка на осигуряващия");
+  auto old = NewSheet(2014, 3);
+  EXPECT_EQ(old->RateHeadings()[0], "Процент ос.вноски за соц.осигуряване");
+  EXPECT_EQ(old->RateHeadings()[3], "За сметка на осиг. лице");
 }
 
 }  // namespace

@@ -37,8 +37,13 @@ TEST(CPeriodChoice, SingleChoiceReturnsTheSelectedRow) {
   EXPECT_EQ(c.RowCount(), 3u);
   EXPECT_EQ(c.Text(2, 0), "2021");
   EXPECT_EQ(c.Text(2, 1), "10");
+  // The latest month is offered at once.
+  EXPECT_TRUE(c.CanChoose());
+  EXPECT_EQ(c.Chosen(), (std::vector<D1Period>{{"2021", "10"}}));
+  c.ClearSelection();
   EXPECT_FALSE(c.CanChoose());
   EXPECT_TRUE(c.Chosen().empty());
+  EXPECT_TRUE(CPeriodChoice({}, CPeriodChoice::Mode::kSingle).Chosen().empty());
   c.Select(1);
   EXPECT_TRUE(c.CanChoose());
   EXPECT_EQ(c.Chosen(), (std::vector<D1Period>{{"2021", "1"}}));
@@ -52,6 +57,8 @@ TEST(CPeriodChoice, SingleChoiceReturnsTheSelectedRow) {
 
 TEST(CPeriodChoice, MultipleChoiceReturnsTheTickedRowsInListOrder) {
   CPeriodChoice c(kPeriods, CPeriodChoice::Mode::kMultiple);
+  EXPECT_EQ(c.Chosen(), (std::vector<D1Period>{{"2021", "10"}}));  // the latest, pre-ticked
+  c.SetTicked(2, false);
   EXPECT_FALSE(c.CanChoose());
   c.Select(0);  // a selection is no choice here
   EXPECT_FALSE(c.CanChoose());

@@ -91,6 +91,13 @@ TEST_F(CheckD1Screen, ReportNotesFindingsAndTheErrorReport) {
             "Изчислените задължителни осигурителни\r\nвноски и/или вноски за фонд 'ГВРС' могат да "
             "се определят след отстраняване на грешките.\r\n");
   EXPECT_EQ(prompter_.opened, std::vector<std::string>{out_ + "/Report.txt"});
+  // The totals the screen shows in its own window.
+  EXPECT_EQ(D1CheckSummary(*screen->reader()),
+            "Прочетени записи: 3\nПриети записи: 2\nОтхвърлени записи: 1\n\nПо месеци:\n"
+            "  03.2021: приети 1, отхвърлени 0; сума на приетите 2000.00 лв., на отхвърлените "
+            "0.00 лв.\n"
+            "  04.2021: приети 1, отхвърлени 1; сума на приетите 2000.00 лв., на отхвърлените "
+            "500.00 лв.\n");
 
   EXPECT_EQ(screen->Findings(0), "");
   EXPECT_EQ(screen->Findings(1), screen->CodeText(121) + "\r\n");

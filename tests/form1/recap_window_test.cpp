@@ -15,7 +15,7 @@ namespace tarv {
 namespace {
 
 D1Record RecapDeclaration(const std::string& eik, int month, const std::string& kind,
-                     const std::string& k_kor) {
+                          const std::string& k_kor) {
   D1Record r;
   r.EIK = eik;
   r.YEAR = "2021";
@@ -126,6 +126,38 @@ TEST(RecapWindowTest, CsvHasOneLinePerFundAndTotalsEndTheirLines) {
   const std::string tail = "Фонд ГВРС-общо;0.00 лв.;\r\n";
   ASSERT_GE(csv.size(), tail.size());
   EXPECT_EQ(csv.substr(csv.size() - tail.size()), tail);
+}
+
+// Amounts of 2026 are euro, those of December 2025 in the same report stay leva; the file's
+// bytes name the currency in Windows-1251.
+TEST(RecapWindowTest, MonthsFrom2026ShowTheirAmountsInEuro) {
+  std::vector<RecapGroup> groups;
+  for (const char* year : {"2025", "2026"}) {
+    D1Record r = RecapDeclaration("121212121", year == std::string("2025") ? 12 : 1, "01", "0");
+    r.YEAR = year;
+    r.C21 = 1000.00;
+    r.C2201 = 8.38;
+    SumIntoRecap(groups, r);
+  }
+  OrderRecapGroups(groups);
+  CRecap recap(groups, "121212121", "");
+  const std::string csv = recap.CsvText();
+  EXPECT_NE(csv.find("Месец:12/2025\r\nОсигурител:121212121\r\n"
+                     "ДОО;бр. дек с вид осигурен 01 - 1 бр. – 83.80 лв.;\r\n"),
+            std::string::npos);
+  EXPECT_NE(csv.find("Месец:01/2026\r\nОсигурител:121212121\r\n"
+                     "ДОО;бр. дек с вид осигурен 01 - 1 бр. – 83.80 евро;\r\n"),
+            std::string::npos);
+  const std::string tail = "ДОО-общо;83.80 евро;\r\n";
+  EXPECT_NE(csv.find(tail), std::string::npos);
+  EXPECT_EQ(csv.find("лв.", csv.find("Месец:01/2026")), std::string::npos);
+  EXPECT_NE(Utf8ToCp1251(csv).find("83.80 \xE5\xE2\xF0\xEE;"), std::string::npos);
+  // The window's lines follow the same periods.
+  bool euro_total = false;
+  for (const CRecap::Line& line : recap.Lines()) {
+    euro_total = euro_total || line == CRecap::Line{"ДОО-общо", "83.80 евро", ""};
+  }
+  EXPECT_TRUE(euro_total);
 }
 
 TEST(RecapWindowTest, PrintWritesNumberedFilesInTheDatedFolder) {

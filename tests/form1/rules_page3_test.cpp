@@ -64,7 +64,7 @@ TEST(RulesPage3, PassThroughAndCodeOfTheMonth) {
                    d.days.c16.days = 99;
                  }),
           Fails(
-              "R3.1",
+              "position 1 above 2",
               [](D d) {
                 In(2016, 3)(d);
                 d.days.c16.code = 3;
@@ -72,7 +72,7 @@ TEST(RulesPage3, PassThroughAndCodeOfTheMonth) {
               "Кл.16. поз.1 не може да е > 2", F::kP1),
           Passes("from 2017 position 1 counts as 0", [](D d) { d.days.c16.code = 3; }),
           Fails(
-              "R3.2",
+              "code 2 of another kind",
               [](D d) {
                 In(2016, 3)(d);
                 d.days.c16.code = 2;
@@ -80,7 +80,7 @@ TEST(RulesPage3, PassThroughAndCodeOfTheMonth) {
               "Ако поле 12<>16, то допустимите стойности за поле 16 позиция 1 са 0 или 1!", F::kP2),
           Passes("kind 16 with code 2 alone", k16(2014, 3)),
           Fails(
-              "R3.3",
+              "kind 16 with code 2 and a summed period",
               [&](D d) {
                 k16(2014, 3)(d);
                 d.summed = {3, 1};
@@ -89,32 +89,32 @@ TEST(RulesPage3, PassThroughAndCodeOfTheMonth) {
               "поле 16 позиция 1 са 0 или 1!",
               F::kP1),
           Fails(
-              "R3.4", k16(2015, 6),
+              "kind 16 with code 2 from June 2015", k16(2015, 6),
               "Ако поле 2 (месец) > 5 , то допустимите стойности за поле 16 позиция 1 са 0 или 1!",
               F::kP2),
           Fails(
-              "R3.5 days",
+              "code 2 with days",
               [&](D d) {
                 k16(2014, 3)(d);
                 d.days.c16.days = 5;
               },
               "Ако поле 16 позиция 1=2, то позиция 2,3,4,5 = 0!", F::kP2),
           Fails(
-              "R3.5 position 5",
+              "code 2 with contract hours",
               [&](D d) {
                 k16(2014, 3)(d);
                 d.days.c16.contract_hours = 8;
               },
               "Ако поле 16 позиция 1=2, то позиция 2,3,4,5 = 0!", F::kP2),
           Fails(
-              "R3.6",
+              "kind 16 with code 2 and a day count",
               [&](D d) {
                 k16(2014, 3)(d);
                 d.days.C168 = 1;
               },
               "При 'Вид осигурен'=16 Клетки от 16.1-16.8 и 16А могат да са само 0", F::kC161),
           Fails(
-              "R3.7", [](D d) { d.C12 = "90"; },
+              "kind 90 without the health-only box", [](D d) { d.C12 = "90"; },
               "При 'Вид осигурен'=90 трябва да е маркирано без социална част!", F::kOnlyHealth),
       });
 }
@@ -139,13 +139,13 @@ TEST(RulesPage3, Kinds28And85AndZeroField16) {
       fx, 3, WorkingMonth(2019, 12),
       {
           Fails(
-              "R3.8", [](D d) { d.C12 = "28"; }, "При 'Вид осигурен'=28 16. може да бъде само 0000",
-              F::kP1),
+              "kind 28 with days", [](D d) { d.C12 = "28"; },
+              "При 'Вид осигурен'=28 16. може да бъде само 0000", F::kP1),
           Fails(
-              "R3.8 2016", [](D d) { In(2016, 3, "28")(d); },
+              "kind 28 with days in 2016", [](D d) { In(2016, 3, "28")(d); },
               "При 'Вид осигурен'=28 16. може да бъде само 00000", F::kP1),
           Fails(
-              "R3.9",
+              "kind 28 with a day count",
               [&](D d) {
                 zero("28")(d);
                 d.days.C166 = 1;
@@ -153,80 +153,81 @@ TEST(RulesPage3, Kinds28And85AndZeroField16) {
               "При 'Вид осигурен'=28 от Кл.16.1-16.8 и Кл.16.А трябва да бъдат само 0", F::kC161),
           Passes("kind 28 all zero", zero("28")),
           Fails(
-              "R3.10", [](D d) { d.C12 = "85"; },
+              "kind 85 with days", [](D d) { d.C12 = "85"; },
               "При 'Вид осигурен'=85 16. може да бъде само 0000", F::kP1),
           Fails(
-              "R3.11",
+              "kind 85 with 16.1",
               [&](D d) {
                 k85(22)(d);
                 d.days.C161 = 1;
               },
               "При 'Вид осигурен'=85 16.1. може да бъде само 00", F::kC161),
           Fails(
-              "R3.12",
+              "kind 85 with 16.3",
               [&](D d) {
                 k85(22)(d);
                 d.days.C163 = 1;
               },
               "При 'Вид осигурен'=85 16.3. може да бъде само 00", F::kC163),
           Fails(
-              "R3.13",
+              "kind 85 with 16.4",
               [&](D d) {
                 k85(22)(d);
                 d.days.C164 = 1;
               },
               "При 'Вид осигурен'=85 16.4. може да бъде само 00", F::kC164),
-          Fails("R3.14 three days short", k85(19),
+          Fails("kind 85 three days short", k85(19),
                 "При 'Вид осигурен'=85 Сумата от 16.2, 16.5 и 16.6. трябва да е равна на ос.дни от "
                 "14 "
                 "и 15",
                 F::kC162),
-          Passes("R3.14 two days short", k85(20)),
-          Passes("R3.14 spread over 16.5 and 16.6",
+          Passes("kind 85 two days short", k85(20)),
+          Passes("kind 85 over 16.2, 16.5 and 16.6",
                  [&](D d) {
                    k85(10)(d);
                    d.days.C165 = 6;
                    d.days.C166 = 6;
                  }),
           Fails(
-              "R3.15",
+              "kind 85 with 16.А",
               [&](D d) {
                 k85(22)(d);
                 d.days.C16A = 1;
               },
               "При 'Вид осигурен'=85 16.A. може да бъде само 00", F::kC16A),
           Fails(
-              "R3.16",
+              "kind 85 with 16.7",
               [&](D d) {
                 k85(22)(d);
                 d.days.C167 = 1;
               },
               "При 'Вид осигурен'=85 16.7. може да бъде само 00", F::kC167),
           Fails(
-              "R3.17",
+              "kind 85 with 16.8",
               [&](D d) {
                 k85(22)(d);
                 d.days.C168 = 1;
               },
               "При 'Вид осигурен'=85 16.8. може да бъде само 00", F::kC168),
           Passes("kind 01 may have field 16 zero", zero("01")),
-          Fails("R3.18", zero("99"), "При Вид осигурен 99 Поле 16 не може да е 0000", F::kP1),
+          Fails("kind 99 with field 16 zero", zero("99"),
+                "При Вид осигурен 99 Поле 16 не може да е 0000", F::kP1),
           Fails(
-              "R3.18 2016",
+              "kind 99 with field 16 zero in 2016",
               [&](D d) {
                 zero("99")(d);
                 d.year = 2016;
               },
               "При Вид осигурен 99 Поле 16 не може да е 00000", F::kP1),
           Fails(
-              "R3.20",
+              "field 16 zero with 16.2",
               [&](D d) {
                 zero("01")(d);
                 d.days.C162 = 3;
               },
               "При Вид осигурен 01 и Поле 16 = 0000\r\nПоле 16.2 трябва да е 0", F::kC162),
           Fails(
-              "R3.25",
+              "field 16 zero with 16.А",
               [&](D d) {
                 zero("01")(d);
                 d.days.C16A = 3;
@@ -234,7 +235,7 @@ TEST(RulesPage3, Kinds28And85AndZeroField16) {
               },
               "При Вид осигурен 01 и Поле 16 = 0000\r\nПоле 16.A трябва да е 0", F::kC16A),
           Fails(
-              "R3.27 2014",
+              "field 16 zero with 16.8 in 2014",
               [&](D d) {
                 zero("01")(d);
                 d.year = 2014;
@@ -262,27 +263,27 @@ TEST(RulesPage3, DaysAgainstTheMonth) {
       fx, 3, WorkingMonth(2019, 12),
       {
           Fails(
-              "R3.28",
+              "kind 98 with a termination code",
               [](D d) {
                 d.C12 = "98";
                 d.code15_1 = 1;
               },
               "Ако поле 12 = 98, то  16(1)=0", F::kP1),
-          Passes("R3.28 code 0", [](D d) { d.C12 = "98"; }),
+          Passes("kind 98 without a termination code", [](D d) { d.C12 = "98"; }),
           Fails(
-              "R3.29",
+              "kind 41 two days short",
               [&](D d) {
                 d.C12 = "41";
                 days(0, wm2019 - 2)(d);
               },
               "Грешка в дните в поле 16-позиция 2 и 3!", F::kP2),
-          Passes("R3.29 one day less",
+          Passes("kind 41 one day short",
                  [&](D d) {
                    d.C12 = "41";
                    days(0, wm2019 - 1)(d);
                  }),
           Fails(
-              "R3.30",
+              "more days than the periods",
               [&](D d) {
                 d.starts[0] = 1;
                 d.ends[0] = 10;
@@ -290,114 +291,114 @@ TEST(RulesPage3, DaysAgainstTheMonth) {
               },
               "Дните заключени между поле 14 и 15 не могат да бъдат повече от дните в периода!",
               F::kP2),
-          Passes("R3.30 equal",
+          Passes("days within the periods",
                  [&](D d) {
                    d.starts[0] = 1;
                    d.ends[0] = 10;
                    days(0, 8)(d);
                  }),
-          Fails("R3.31", at(2014, 3, "01", 0, wm2014 + 3),
+          Fails("more days than the month in 2014", at(2014, 3, "01", 0, wm2014 + 3),
                 "Дните не може да са повече от дните в съответния месец!", F::kP2),
           Fails(
-              "R3.32", at(2015, 3, "01", 0, WeekdayCount(2015, 3) + 3),
+              "more days than the month in 2015", at(2015, 3, "01", 0, WeekdayCount(2015, 3) + 3),
               "Ако поле 12<>(16 и 97) дните не може да са \r\nповече от дните в съответния месец!",
               F::kP2),
-          Fails("R3.33 2016", at(2016, 3, "01", 1, wm2016),
+          Fails("full month with code 1 in 2016", at(2016, 3, "01", 1, wm2016),
                 "Ако поле 12<>16 и дните от поле 16 поз.2 и 3 са равни \r\nна дните в съответния "
                 "месец\r\nто поле 16 поз.1 трябва да е 0!",
                 F::kP2),
           Fails(
-              "R3.33 2014", at(2014, 3, "01", 1, wm2014),
+              "full month with code 1 in 2014", at(2014, 3, "01", 1, wm2014),
               "Ако дните от поле 16 поз.2 и 3 са равни \r\nна дните в съответния месец\r\nто поле "
               "16 поз.1 трябва да е 0!",
               F::kP2),
-          Fails("R3.34", at(2014, 3, "01", 0, wm2014 - 3),
+          Fails("three days short in 2014", at(2014, 3, "01", 0, wm2014 - 3),
                 "Ако поле 16 позиция 1=0 дните не може да са \r\nпо-малко от дните в съответния "
                 "месец!",
                 F::kP2),
-          Passes("R3.34 two days less", at(2014, 3, "01", 0, wm2014 - 2)),
-          Fails("R3.35", at(2016, 3, "01", 0, wm2016 - 3),
+          Passes("two days short in 2014", at(2014, 3, "01", 0, wm2014 - 2)),
+          Fails("three days short in 2016", at(2016, 3, "01", 0, wm2016 - 3),
                 "Ако поле 16 позиция 1=0 и поле 12<>(16, 97 и 71) дните не може да са \r\nпо-малко "
                 "от дните в съответния месец!",
                 F::kP2),
-          Passes("R3.35 kind 71", at(2016, 3, "71", 0, wm2016 - 3)),
-          Fails("R3.37 2016", at(2016, 3, "01", 0, wm2016 + 3),
+          Passes("kind 71 three days short in 2016", at(2016, 3, "71", 0, wm2016 - 3)),
+          Fails("three days over in 2016", at(2016, 3, "01", 0, wm2016 + 3),
                 "Ако поле 16 позиция 1=0 и поле 12<>16 дните не може да са \r\nповече от дните в "
                 "съответния месец!",
                 F::kP2),
-          Fails("R3.37", days(0, wm2019 + 3),
+          Fails("three days over", days(0, wm2019 + 3),
                 "Ако поле 12<>16 дните не може да са \r\nповече от дните в съответния месец!",
                 F::kP2),
           Fails(
-              "R3.38", at(2019, 12, "16", 0, 34),
+              "kind 16 over the month", at(2019, 12, "16", 0, 34),
               "Ако поле 16 позиции 1 и 2>0 и поле 12=16 дните не може да са \r\nповече от дните в "
               "съответния месец!",
               F::kP2),
           Fails(
-              "R3.38 2016", at(2016, 3, "16", 0, 34),
+              "kind 16 over the month in 2016", at(2016, 3, "16", 0, 34),
               "Ако поле 16 позиции 2 и 3>0 и поле 12=16 дните не може да са \r\nповече от дните в "
               "съответния месец!",
               F::kP2),
-          Fails("R3.39", at(2016, 3, "16", 1, 31),
+          Fails("kind 16 full month with code 1", at(2016, 3, "16", 1, 31),
                 "Ако поле 12<>16 и дните от поле 16 поз.2 и 3 са равни \r\nна дните в съответния "
                 "месец\r\nто поле 16 поз.1 трябва да е 0!",
                 F::kP2),
           Fails(
-              "R3.40", [&](D d) { at(2016, 3, "16", 1, 0)(d); },
+              "kind 16 with code 1 and no days", [&](D d) { at(2016, 3, "16", 1, 0)(d); },
               "Ако поле 12=16 и поле 16 позиции 2 и 3 е 0 и поле 16  позиции 4 и 5 > 0, то поле 16 "
               "позиция 1 = 0!",
               F::kP2),
           Fails(
-              "R3.41", at(2018, 3, "01", 0, wm2018 - 3),
+              "three days short without periods in 2018", at(2018, 3, "01", 0, wm2018 - 3),
               "Ако поле 12<>16 и 99 и поле 16 позиция 1 и 2 <( броя на работните дни в месеца "
               "-2),\r\nто 14.1>0 или 15.1>0 или 14.2>0 или 15.2>0 или 14.3>0 или 15.3>0 или 14.4>0 "
               "или 15.4>0 или 14.5>0 или 15.5>0!",
               F::kNone),
-          Passes("R3.41 kind 16", at(2018, 3, "16", 0, wm2018 - 3)),
+          Passes("kind 16 three days short in 2018", at(2018, 3, "16", 0, wm2018 - 3)),
           Fails(
-              "R3.42", days(0, wm2019 - 3),
+              "three days short without periods", days(0, wm2019 - 3),
               "Ако поле 12<>16 и 99 и поле 16 позиция 1 и 2 <( броя на работните дни в месеца "
               "-2),\r\nто 14.1>0 или 15.1>0 или 14.2>0 или 15.2>0 или 14.3>0 или 15.3>0 или 14.4>0 "
               "или 15.4>0 или 14.5>0 или 15.5>0!",
               F::kNone),
-          Passes("R3.42 kind 99",
+          Passes("kind 99 three days short",
                  [&](D d) {
                    d.C12 = "99";
                    days(0, wm2019 - 3)(d);
                  }),
           Fails(
-              "R3.43", at(2020, 3, "01", 0, wm2020 - 3),
+              "three days short without periods in 2020", at(2020, 3, "01", 0, wm2020 - 3),
               "Ако поле 12<>16 и 99 и поле 16 позиция 1 и 2 <( броя на работните дни в месеца "
               "-2),то 14.1>0 или 15.1>0 или 14.2>0 или 15.2>0 или 14.3>0 или 15.3>0 или 14.4>0 или "
               "15.4>0 или 14.5>0 или 15.5>0!",
               F::kNone),
           Fails(
-              "R3.44", at(2026, 3, "99", 0, WeekdayCount(2026, 3) - 6),
+              "kind 99 six days short", at(2026, 3, "99", 0, WeekdayCount(2026, 3) - 6),
               "Ако поле 12 = 99 и поле 16 позиция 1 и 2 <( броя на работните дни в месеца -5), то "
               "14.1>0 или 15.1>0 или 14.2>0 или 15.2>0 или 14.3>0 или 15.3>0 или 14.4>0 или 15.4>0 "
               "или 14.5>0 или 15.5>0!",
               F::kNone),
-          Passes("R3.44 five days less", at(2020, 3, "99", 0, wm2020 - 5)),
+          Passes("kind 99 five days short", at(2020, 3, "99", 0, wm2020 - 5)),
           Fails(
-              "R3.49",
+              "three days over the working days of the periods",
               [&](D d) {
                 d.starts[0] = 1;
                 d.ends[0] = 31;
                 days(0, wm2019 + 3)(d);
               },
               "Дните са повече от допустимите работни дни в месеца.", F::kP2),
-          Passes("R3.49 two days more",
+          Passes("two days over the working days of the periods",
                  [&](D d) {
                    d.starts[0] = 1;
                    d.ends[0] = 31;
                    days(0, wm2019 + 2)(d);
                  }),
-          Fails("R3.51", at(2016, 3, "01", 1, wm2016 - 1),
+          Fails("incomplete month with code 1 and no periods", at(2016, 3, "01", 1, wm2016 - 1),
                 "При непълен месец е необходимо да се попълва\r\nстойност за ден на прекр. или "
                 "започване на осигуряването",
                 F::kP1),
           Fails(
-              "R3.52",
+              "code 1 with a period and no days",
               [&](D d) {
                 at(2016, 3, "01", 1, 0)(d);
                 d.starts[0] = 10;
@@ -405,7 +406,7 @@ TEST(RulesPage3, DaysAgainstTheMonth) {
               "При непълен месец не може Поле 16 поз.2 и 3 да са 0", F::kP2),
           // 1 March 2016 is a Tuesday: from the 2nd one working day is outside the period.
           Fails(
-              "R3.53",
+              "full working month with code 1",
               [&](D d) {
                 at(2016, 3, "01", 1, wm2016)(d);
                 d.starts[0] = 2;
@@ -438,7 +439,7 @@ TEST(RulesPage3, Kind97) {
       fx, 3, WorkingMonth(2019, 12),
       {
           Fails(
-              "R3.45",
+              "kind 97 with more days than the month",
               [](D d) {
                 d.C12 = "97";
                 Worked(d, 0, 32);
@@ -447,7 +448,7 @@ TEST(RulesPage3, Kind97) {
               "месец!",
               F::kP2),
           Fails(
-              "R3.45 kind 71 in 2016",
+              "kind 71 of 2016 with more days than the month",
               [](D d) {
                 In(2016, 3, "71")(d);
                 Worked(d, 0, 32);
@@ -455,17 +456,17 @@ TEST(RulesPage3, Kind97) {
               "Ако поле 12=97 или 71, то поле 16 поз.2 и 3 са <= на броя на\r\nдните в съответния "
               "месец!",
               F::kP2),
-          Passes("R3.46 four hours", at(2019, 12, 8, 4)),
-          Fails("R3.46 six hours", at(2019, 12, 8, 6), kWrong, F::kP5),
-          Fails("R3.46 statutory 7", at(2019, 12, 7, 4), kWrong, F::kP5),
-          Passes("R3.46 six hours in April 2020", at(2020, 4, 8, 6)),
-          Fails("R3.46 six hours in April 2021", at(2021, 4, 8, 6), kWrong, F::kP5),
-          Fails("R3.47 2017", at(2017, 3, 8, 4), kWrong, F::kP5),
-          Fails("R3.47 2016", at(2016, 3, 8, 4),
+          Passes("four hours", at(2019, 12, 8, 4)),
+          Fails("six hours", at(2019, 12, 8, 6), kWrong, F::kP5),
+          Fails("statutory 7", at(2019, 12, 7, 4), kWrong, F::kP5),
+          Passes("six hours in April 2020", at(2020, 4, 8, 6)),
+          Fails("six hours in April 2021", at(2021, 4, 8, 6), kWrong, F::kP5),
+          Fails("four hours in 2017", at(2017, 3, 8, 4), kWrong, F::kP5),
+          Fails("four hours in 2016", at(2016, 3, 8, 4),
                 "Ако поле 12=97, то поле 16 позиция 4 = поле 16 позиция 5 = 8!", F::kP5),
-          Passes("R3.47 eight hours in 2016", at(2016, 3, 8, 8)),
+          Passes("eight hours in 2016", at(2016, 3, 8, 8)),
           Fails(
-              "R3.48",
+              "fewer days than the periods",
               [](D d) {
                 d.C12 = "97";
                 d.starts[0] = 1;
@@ -474,7 +475,7 @@ TEST(RulesPage3, Kind97) {
               },
               "Дните заключени между поле 14 и 15 следва да бъдат равни на дните в периода!",
               F::kP2),
-          Passes("R3.48 equal",
+          Passes("as many days as the periods",
                  [](D d) {
                    d.C12 = "97";
                    d.starts[0] = 1;
@@ -504,12 +505,12 @@ TEST(RulesPage3, SumsAndWorkingTime) {
       fx, 3, WorkingMonth(2019, 12),
       {
           Fails(
-              "R3.54", [](D d) { d.days.C161 -= 1; },
+              "16.1 one short of the sum", [](D d) { d.days.C161 -= 1; },
               "Дните в поле 16-позиция 1 и 2 трябва да са равни на сборът от дните в полета "
               "16.1-16.5 и 16.А",
               F::kC161),
           Fails(
-              "R3.54 2018",
+              "16.1 one short of the sum in 2018",
               [](D d) {
                 In(2018, 3)(d);
                 d.days.C161 -= 1;
@@ -519,7 +520,7 @@ TEST(RulesPage3, SumsAndWorkingTime) {
               "16.1-16.4 и 16.А",
               F::kC161),
           Fails(
-              "R3.54 2016",
+              "16.1 one short of the sum in 2016",
               [](D d) {
                 In(2016, 3)(d);
                 d.days.C161 -= 1;
@@ -528,7 +529,7 @@ TEST(RulesPage3, SumsAndWorkingTime) {
               "16.1-16.4 и 16.А",
               F::kC161),
           Fails(
-              "R3.54 2014",
+              "16.1 one short of the sum in 2014",
               [](D d) {
                 In(2014, 3)(d);
                 d.days.C161 -= 1;
@@ -536,60 +537,62 @@ TEST(RulesPage3, SumsAndWorkingTime) {
               "Дните в поле 16-позиция 2 и 3 трябва да са равни на сборът от дните в полета "
               "16.1-16.6 и 16.А",
               F::kC161),
-          Passes("R3.54 days spread",
+          Passes("days spread over the counts",
                  [](D d) {
                    d.days.C161 -= 3;
                    d.days.C162 = 2;
                    d.days.C16A = 1;
                    d.days.C167 = 150;
                  }),
-          Fails("R3.55", hours(5, 5), "Некоректни стойности в  поле 16 позиция 3", F::kP4),
+          Fails("statutory 5 hours", hours(5, 5), "Некоректни стойности в  поле 16 позиция 3",
+                F::kP4),
           Fails(
-              "R3.55 2016",
+              "statutory 5 hours in 2016",
               [&](D d) {
                 In(2016, 3)(d);
                 hours(5, 5)(d);
               },
               "Некоректни стойности в  поле 16 позиция 4", F::kP4),
-          Passes("R3.55 kind 99",
+          Passes("kind 99 with statutory 5 hours",
                  [&](D d) {
                    d.C12 = "99";
                    hours(5, 5)(d);
                    d.days.C167 = 100;
                  }),
-          Fails("R3.56", hours(8, 0), "За Код осигурен-01 Позиция 4 на 16. трябва да е >0", F::kP5),
+          Fails("no contract hours", hours(8, 0),
+                "За Код осигурен-01 Позиция 4 на 16. трябва да е >0", F::kP5),
           Fails(
-              "R3.56 2016",
+              "no contract hours in 2016",
               [&](D d) {
                 In(2016, 3)(d);
                 hours(8, 0)(d);
               },
               "За Код осигурен-01 Позиция 5 на 16. трябва да е >0", F::kP5),
-          Fails("R3.57", hours(6, 8),
+          Fails("contract above statutory hours", hours(6, 8),
                 "За Код осигурен-01 Позиция 4 на 16. трябва да е <= от позиция 3", F::kP5),
-          Passes("R3.57 part time",
+          Passes("part time",
                  [&](D d) {
                    hours(8, 4)(d);
                    d.days.C167 = wm * 4;
                  }),
           Fails(
-              "R3.58", [](D d) { d.C12 = "12"; },
+              "kind 12 with statutory hours", [](D d) { d.C12 = "12"; },
               "За Код осигурен-12 Позиция 3 на 16. трябва да е 0", F::kP4),
           Fails(
-              "R3.59",
+              "kind 12 with contract hours",
               [&](D d) {
                 d.C12 = "12";
                 hours(0, 8)(d);
               },
               "За Код осигурен-12 Позиция 4 на 16. трябва да е 0", F::kP5),
           Fails(
-              "R3.60",
+              "kind 12 with hours worked",
               [&](D d) {
                 d.C12 = "12";
                 hours(0, 0)(d);
               },
               "За Код осигурен-12 Клетка 16.7 трябва да е 0", F::kC167),
-          Passes("R3.60 no hours",
+          Passes("kind 12 without hours worked",
                  [&](D d) {
                    d.C12 = "12";
                    hours(0, 0)(d);
@@ -597,11 +600,11 @@ TEST(RulesPage3, SumsAndWorkingTime) {
                  }),
           // 22 days of 8 hours: at least 22 * 8 - (8 + 22) / 2 = 161 hours.
           Fails(
-              "R3.61", [](D d) { d.days.C167 = 160; }, "Некоректна стойност на поле 16.7",
-              F::kC167),
-          Passes("R3.61 least hours", [](D d) { d.days.C167 = 161; }),
+              "one hour short of the least", [](D d) { d.days.C167 = 160; },
+              "Некоректна стойност на поле 16.7", F::kC167),
+          Passes("the least hours", [](D d) { d.days.C167 = 161; }),
           Fails(
-              "R3.62",
+              "kind 23 correction without 16.1",
               [&](D d) {
                 d.C12 = "23";
                 d.correction = "1";
@@ -609,27 +612,31 @@ TEST(RulesPage3, SumsAndWorkingTime) {
                 d.days.C164 = wm;
               },
               "При корекция с вид 23 е задължително да има дни в поле 16.1", F::kC161),
-          Passes("R3.62 regular",
+          Passes("kind 23 regular without 16.1",
                  [&](D d) {
                    d.C12 = "23";
                    d.days.C161 = 0;
                    d.days.C164 = wm;
                  }),
-          Fails("R3.63", k94(8, 0, 0), "Ако полета 12 = 94 и 16(3)>0 , то  16(4)>0", F::kP5),
+          Fails("kind 94 with statutory hours only", k94(8, 0, 0),
+                "Ако полета 12 = 94 и 16(3)>0 , то  16(4)>0", F::kP5),
           Fails(
-              "R3.63 2016",
+              "kind 94 with statutory hours only in 2016",
               [&](D d) {
                 In(2016, 3, "94")(d);
                 hours(8, 0)(d);
               },
               "Ако полета 12 = 94 и 16(4)>0 , то  16(5)>0", F::kP5),
-          Fails("R3.64", k94(0, 8, 0), "Ако полета 12 = 94 и 16(3)=0 , то  16(4)=0", F::kP5),
-          Fails("R3.65", k94(6, 8, 176),
+          Fails("kind 94 with contract hours only", k94(0, 8, 0),
+                "Ако полета 12 = 94 и 16(3)=0 , то  16(4)=0", F::kP5),
+          Fails("kind 94 contract above statutory hours", k94(6, 8, 176),
                 "За Код осигурен-94 Позиция 4 на 16. трябва да е <= от позиция 3", F::kP5),
-          Fails("R3.66", k94(8, 8, 0),
+          Fails("kind 94 without hours worked", k94(8, 8, 0),
                 "Ако полета 12 = 94 и 16(3)>0 и 16(4)>0 и 16.1>0 то поле 16.7>0", F::kC167),
-          Fails("R3.67", k94(8, 8, 100), "Некоректна стойност на поле 16.7", F::kC167),
-          Fails("R3.68", k94(0, 0, 5), "Ако полета 12 = 94 и 16(3)=0 то поле 16.7=0", F::kC167),
+          Fails("kind 94 with too few hours worked", k94(8, 8, 100),
+                "Некоректна стойност на поле 16.7", F::kC167),
+          Fails("kind 94 with hours worked and no working time", k94(0, 0, 5),
+                "Ако полета 12 = 94 и 16(3)=0 то поле 16.7=0", F::kC167),
           Passes("kind 94 without working time", k94(0, 0, 0)),
           Passes("kind 94 full time", k94(8, 8, 176)),
       });

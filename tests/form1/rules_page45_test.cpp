@@ -58,84 +58,86 @@ TEST(RulesPage4, CeilingsAndIncomes) {
                    d.correction = "3";
                    d.amounts.C21 = -5;
                  }),
-          Fails("R4.3 negative", a(&A::C17, -1), "Некоректна стойност на поле 17", F::kC17),
-          Fails("R4.3 above", a(&A::C17, 2600.01), "Некоректна стойност на поле 17", F::kC17),
-          Passes("R4.3 at the ceiling", [](D d) { d.amounts.C17 = 1000; }),
+          Fails("17 negative", a(&A::C17, -1), "Некоректна стойност на поле 17", F::kC17),
+          Fails("17 above the ceiling", a(&A::C17, 2600.01), "Некоректна стойност на поле 17",
+                F::kC17),
+          Passes("17 within the ceiling", [](D d) { d.amounts.C17 = 1000; }),
           Fails(
-              "R4.3 kind 12 from 2011",
+              "17 of kind 12 from 2011",
               [](D d) {
                 InWorkingMonth(2014, 3, "12")(d);
                 d.amounts.C17 = 1300.01;
               },
               "Некоректна стойност на поле 17", F::kC17),
           Fails(
-              "R4.4",
+              "17.1 negative",
               [](D d) {
                 InWorkingMonth(2014, 3)(d);
                 d.amounts.C171 = -1;
               },
               "Стойността на поле 17.1 не може да е по-малка от 0", F::kC171),
           Fails(
-              "R4.5",
+              "17.1 above the ceiling",
               [](D d) {
                 InWorkingMonth(2014, 3)(d);
                 d.amounts.C171 = 2600.5;
               },
               "Стойността на поле 17.1 не може да надвишава 2600.00 лв.", F::kC171),
           Fails(
-              "R4.5 kind 12",
+              "17.1 of kind 12 above its ceiling",
               [](D d) {
                 InWorkingMonth(2014, 3, "12")(d);
                 d.amounts.C171 = 1300.01;
               },
               "Стойността на поле 17.1 не може да надвишава 1300.00 лв.", F::kC171),
-          Passes("R4.5 from 2015 not checked", [](D d) { d.amounts.C171 = 9000; }),
+          Passes("17.1 from 2015 not checked", [](D d) { d.amounts.C171 = 9000; }),
           Fails(
-              "R4.6",
+              "17.2 negative",
               [](D d) {
                 InWorkingMonth(2014, 3)(d);
                 d.amounts.C172 = -0.01;
               },
               "Стойността на поле 17.2 не може да е по-малка от 0", F::kC172),
           Fails(
-              "R4.7",
+              "17.2 above the ceiling",
               [](D d) {
                 InWorkingMonth(2014, 3)(d);
                 d.amounts.C172 = 2600.01;
               },
               "Стойността на поле 17.2 не може да надвишава 2600.00 лв.", F::kC172),
-          Passes("R4.7 within",
+          Passes("17.2 at the ceiling",
                  [](D d) {
                    InWorkingMonth(2014, 3)(d);
                    d.amounts.C172 = 2600;
                  }),
           Fails(
-              "R4.8",
+              "19 negative",
               [](D d) {
                 InWorkingMonth(2016, 3)(d);
                 d.amounts.C19 = -1;
               },
               "Сумата за социални разходи не може да е по-малka от 0", F::kC19),
           Fails(
-              "R4.9",
+              "19 above the ceiling",
               [](D d) {
                 InWorkingMonth(2016, 3)(d);
                 d.amounts.C19 = 3000.01;
               },
               "Сумата за социални разходи е грешна", F::kC19),
-          Passes("R4.9 within",
+          Passes("19 within the ceiling",
                  [](D d) {
                    InWorkingMonth(2016, 3)(d);
                    d.amounts.C19 = 100;
                  }),
           // Eight hours on every working day: the income must reach the minimum 560 less 1.
-          Fails("R4.10", a(&A::C21, 558), "Грешен осигурителен доход", F::kC21),
-          Passes("R4.10 at the minimum", a(&A::C21, 559)),
-          Fails("R4.11", a(&A::C21, 3000.01), "Грешен осигурителен доход", F::kC21),
-          Passes("R4.11 at the ceiling", a(&A::C21, 3000)),
-          Fails("R4.12", a(&A::C27, -1), "Доходът в поле 27 не може да e по-малък от 0", F::kC27),
+          Fails("21 below the minimum", a(&A::C21, 558), "Грешен осигурителен доход", F::kC21),
+          Passes("21 at the minimum", a(&A::C21, 559)),
+          Fails("21 above the ceiling", a(&A::C21, 3000.01), "Грешен осигурителен доход", F::kC21),
+          Passes("21 at the ceiling", a(&A::C21, 3000)),
+          Fails("27 negative", a(&A::C27, -1), "Доходът в поле 27 не може да e по-малък от 0",
+                F::kC27),
           Fails(
-              "R4.13",
+              "27 above the ceiling",
               [](D d) {
                 InWorkingMonth(2014, 3)(d);
                 d.amounts.C21 = 600;
@@ -143,14 +145,14 @@ TEST(RulesPage4, CeilingsAndIncomes) {
               },
               "Доходът в поле 27 е грешен", F::kC27),
           Fails(
-              "R4.14",
+              "27 of kind 15 above its ceiling",
               [](D d) {
                 InWorkingMonth(2013, 3, "15")(d);
                 d.amounts.C27 = 400.01;
               },
               "Доходът в поле 27 е грешен", F::kC27),
           Fails(
-              "R4.15",
+              "21 and 19 above the ceiling in 2006",
               [](D d) {
                 InWorkingMonth(2006, 3)(d);
                 d.amounts.C19 = 600;
@@ -158,21 +160,21 @@ TEST(RulesPage4, CeilingsAndIncomes) {
               },
               "Сумата от полета 21 и 19  не трябва да надвишава 3000.00 лв.", F::kC21),
           Fails(
-              "R4.16",
+              "21, 27 and 17 above the ceiling",
               [](D d) {
                 d.amounts.C17 = 500;
                 d.amounts.C21 = 2600;
               },
               "Сумата от полета 21, 27 и 17 не трябва да надвишава 3000.00 лв.", F::kC21),
           Fails(
-              "R4.16 2016",
+              "21, 19, 27 and 17 above the ceiling in 2016",
               [](D d) {
                 InWorkingMonth(2016, 3)(d);
                 d.amounts.C19 = 500;
                 d.amounts.C21 = 2600;
               },
               "Сумата от полета 21, 19, 27 и 17 не трябва да надвишава 3000.00 лв.", F::kC21),
-          Passes("R4.16 at the ceiling",
+          Passes("21, 27 and 17 at the ceiling",
                  [](D d) {
                    d.amounts.C27 = 500;
                    d.amounts.C21 = 2500;
@@ -192,16 +194,16 @@ TEST(RulesPage4, Kind98In2016) {
       {
           Passes("full month", [](D) {}),
           Fails(
-              "R4.1", [](D d) { d.days.c16.code = 1; }, "Ако поле 12 = 98 и поле 21>0, то  16(1)=0",
-              F::kC21),
+              "code 1 with income", [](D d) { d.days.c16.code = 1; },
+              "Ако поле 12 = 98 и поле 21>0, то  16(1)=0", F::kC21),
           Fails(
-              "R4.2", [&](D d) { d.days.c16.days = wm - 3; },
+              "three days short with income", [&](D d) { d.days.c16.days = wm - 3; },
               "Ако поле 12 = 98 и поле 21>0, то  поле 16 позиция (2 и 3) = работните дни в "
               "месеца +-2",
               F::kC21),
-          Passes("R4.2 two days off", [&](D d) { d.days.c16.days = wm + 2; }),
+          Passes("two days over with income", [&](D d) { d.days.c16.days = wm + 2; }),
           Fails(
-              "R4.1 without income goes on to the combination",
+              "code 1 without income goes on to the combination",
               [](D d) {
                 d.days.c16.code = 1;
                 d.amounts.C21 = 0;
@@ -293,13 +295,13 @@ TEST(RulesPage4, Years2003And2004) {
           Passes("full month", [](D) {}),
           Passes("combination is asked, not checked", [](D d) { d.rates.C2201 = "15"; }),
           Fails(
-              "R4.9", [](D d) { d.amounts.C19 = 3000.01; },
+              "19 above the ceiling", [](D d) { d.amounts.C19 = 3000.01; },
               "Сумата за социални разходи не може да надвишава 3000.00 лв.", F::kC19),
           Fails(
-              "R4.10 by days", [](D d) { d.amounts.C21 = 500; },
+              "21 below the minimum by days", [](D d) { d.amounts.C21 = 500; },
               "Осигурителният доход не може да е по-малък от 560.00", F::kC21),
           Fails(
-              "R4.10 by part of the days",
+              "21 below the minimum by part of the days",
               [&](D d) {
                 d.days.C161 = wm - 3;
                 d.days.C162 = 3;
@@ -309,20 +311,20 @@ TEST(RulesPage4, Years2003And2004) {
                   FormatAmount((wm - 3) * 560.0 / wm),
               F::kC21),
           Fails(
-              "R4.11", [](D d) { d.amounts.C21 = 3000.01; },
+              "21 above the ceiling", [](D d) { d.amounts.C21 = 3000.01; },
               "Осигурителният доход не може да надвишава 3000.00 лв.", F::kC21),
           Fails(
-              "R4.13", [](D d) { d.amounts.C27 = 3000.01; },
+              "27 above the ceiling", [](D d) { d.amounts.C27 = 3000.01; },
               "Доходът в поле 27 не може да надвишава 3000.00 лв.", F::kC27),
           Fails(
-              "R4.13 kind 15",
+              "27 of kind 15 above its ceiling",
               [](D d) {
                 d.C12 = "15";
                 d.amounts.C27 = 400.01;
               },
               "Ако поле 12=15, то поле 27>0 и <=400.00", F::kC27),
           Fails(
-              "R4.16",
+              "21, 19, 27 and 17 above the ceiling",
               [](D d) {
                 d.amounts.C17 = 2000;
                 d.amounts.C21 = 1500;
@@ -346,7 +348,7 @@ TEST(RulesPage5, GuaranteedReceivablesAndTax) {
                                  d.rates.C30 = "0.1";
                                }),
                         Fails(
-                            "R5.1",
+                            "12.4 of kind 20 with a fund rate",
                             [](D d) {
                               d.C12 = "20";
                               d.C124 = "1";
@@ -357,10 +359,10 @@ TEST(RulesPage5, GuaranteedReceivablesAndTax) {
                             "страница 2, за да го промените! ",
                             F::kC29),
                         Fails(
-                            "R5.2 first entry", [](D d) { d.C124 = "1"; },
+                            "12.4 without a fund rate", [](D d) { d.C124 = "1"; },
                             "Когато поле 12.4=1 стойността на поле 29>0 и поле 30 >0.", F::kC29),
                         Fails(
-                            "R5.2 no pay",
+                            "12.4 without pay",
                             [](D d) {
                               d.C124 = "1";
                               d.rates.C30 = "0.1";
@@ -368,21 +370,21 @@ TEST(RulesPage5, GuaranteedReceivablesAndTax) {
                             },
                             "Когато поле 12.4=1 стойността на поле 29>0 и поле 30 >0.", F::kC29),
                         Fails(
-                            "R5.3", [](D d) { d.rates.C30 = "0.1"; },
+                            "fund rate without 12.4", [](D d) { d.rates.C30 = "0.1"; },
                             "Когато поле 12.4=0, стойността на поле 30=0!", F::kC30),
-                        Passes("R5.3 nothing chosen", [](D d) { d.rates.C30.clear(); }),
-                        Passes("R5.3 from 2012",
+                        Passes("no fund rate chosen", [](D d) { d.rates.C30.clear(); }),
+                        Passes("fund rate without 12.4 from 2012",
                                [](D d) {
                                  InWorkingMonth(2012, 3)(d);
                                  d.rates.C30 = "0.1";
                                }),
-                        Passes("R5.3 kind not listed",
+                        Passes("fund rate of a kind not listed",
                                [](D d) {
                                  d.C12 = "19";
                                  d.rates.C30 = "0.1";
                                }),
                         Fails(
-                            "R5.4",
+                            "kind 90 without taxable income",
                             [](D d) {
                               d.C12 = "90";
                               d.amounts.C31 = 0;
@@ -390,15 +392,15 @@ TEST(RulesPage5, GuaranteedReceivablesAndTax) {
                             },
                             "За вид осигурен 90 поле 31 трябва да е > 0.", F::kC31),
                         Fails(
-                            "R5.5", [](D d) { d.amounts.C31 = 0; },
+                            "tax without taxable income", [](D d) { d.amounts.C31 = 0; },
                             "Ако поле 31=0 то поле 31А трябва да е 0.", F::kC31A),
-                        Passes("R5.5 kind 41",
+                        Passes("kind 41 tax without taxable income",
                                [](D d) {
                                  d.C12 = "41";
                                  d.amounts.C31 = 0;
                                }),
                         Fails(
-                            "R5.6",
+                            "32 without taxable income",
                             [](D d) {
                               d.amounts.C31 = 0;
                               d.amounts.C31A = 0;
@@ -406,7 +408,7 @@ TEST(RulesPage5, GuaranteedReceivablesAndTax) {
                             },
                             "Ако поле 31=0 то поле 32 трябва да е 0.", F::kC32),
                         Fails(
-                            "R5.7",
+                            "33 without taxable income",
                             [](D d) {
                               d.amounts.C31 = 0;
                               d.amounts.C31A = 0;
@@ -489,17 +491,17 @@ TEST(RulesMissingDates, NoSocialChangeDate) {
       fx, 2, WorkingMonth(2019, 12),
       {
           Fails(
-              "R2.56 stays without a message", [](D d) { d.C124 = "1"; }, "", F::kNone),
+              "12.4 stays without a message", [](D d) { d.C124 = "1"; }, "", F::kNone),
       });
   test::ExpectCases(fx, 3, zero,
                     {
                         Fails(
-                            "R3.18 stays without a message", [](D) {}, "", F::kNone),
+                            "field 16 zero stays without a message", [](D) {}, "", F::kNone),
                     });
   test::ExpectCases(fx, 4, WorkingMonth(2019, 12),
                     {
                         Fails(
-                            "R4.17 allows no combination", [](D) {},
+                            "no combination is allowed", [](D) {},
                             "Има грешка в социалните осигуровки!", F::kNone),
                     });
 }

@@ -39,10 +39,13 @@ TEST(RulePieces, YearlyConstantsGoOnAfterTheLastYear) {
   EXPECT_EQ(MinimumWageCeiling(201712), 460);
   EXPECT_EQ(MinimumWageCeiling(202203), 650);
   EXPECT_EQ(MinimumWageCeiling(202204), 710);
-  EXPECT_EQ(MinimumWageCeiling(202612), 933);
+  EXPECT_EQ(MinimumWageCeiling(202412), 933);
+  EXPECT_EQ(MinimumWageCeiling(202501), 1077);
+  EXPECT_EQ(MinimumWageCeiling(202612), 620.20);  // euro
   EXPECT_EQ(Kind41MinimumWage(202412), 933);
   EXPECT_EQ(Kind41MinimumWage(202501), 1077);
-  EXPECT_EQ(Kind41MinimumWage(202606), 1077);
+  EXPECT_EQ(Kind41MinimumWage(202512), 1077);
+  EXPECT_EQ(Kind41MinimumWage(202606), 620.20);  // euro
   // Kind 93: the entry pages and the file records differ in 2011, 2012 and 2017 to 2018.
   struct Case {
     int period;
@@ -51,7 +54,7 @@ TEST(RulePieces, YearlyConstantsGoOnAfterTheLastYear) {
   const Case cases[] = {
       {201012, 290, 290}, {201108, 330, 270}, {201109, 270, 270}, {201201, 270, 290},
       {201205, 270, 270}, {201206, 290, 270}, {201507, 380, 380}, {201706, 460, 290},
-      {202203, 650, 650}, {202308, 780, 780}, {202512, 933, 933}, {202601, 933, 933},
+      {202203, 650, 650}, {202308, 780, 780}, {202512, 933, 933}, {202601, 620.20, 620.20},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.period);
@@ -70,14 +73,15 @@ TEST(RulePieces, IncomeCeilingsOfTheEntryPages) {
   };
   // The ADD_VAL ceiling is 3000 up to 2019 and 3400 from 2020.
   const Case cases[] = {
-      {"01", 2019, 12, 0, 3000}, {"01", 2020, 1, 0, 3400}, {"87", 2011, 7, 0, 3000},
-      {"87", 2011, 8, 0, 694.8}, {"87", 2011, 9, 0, 420},  {"87", 2016, 12, 0, 420},
-      {"91", 2011, 8, 0, 420},   {"96", 2005, 1, 0, 420},  {"91", 2017, 1, 0, 460},
-      {"96", 2022, 3, 0, 650},   {"87", 2022, 4, 0, 710},  {"87", 2023, 7, 0, 710},
-      {"87", 2023, 8, 0, 780},   {"91", 2024, 1, 0, 933},  {"96", 2026, 1, 0, 933},
-      {"98", 2016, 5, 0, 1200},  {"98", 2017, 5, 0, 3000}, {"16", 2015, 3, 2, 5200},
-      {"16", 2020, 1, 2, 6000},  {"16", 2020, 1, 0, 3400}, {"16", 2022, 1, 3, 10200},
-      {"16", 2026, 1, 3, 11250}, {"16", 2014, 1, 3, 3000},
+      {"01", 2019, 12, 0, 3000}, {"01", 2020, 1, 0, 3400},  {"87", 2011, 7, 0, 3000},
+      {"87", 2011, 8, 0, 694.8}, {"87", 2011, 9, 0, 420},   {"87", 2016, 12, 0, 420},
+      {"91", 2011, 8, 0, 420},   {"96", 2005, 1, 0, 420},   {"91", 2017, 1, 0, 460},
+      {"96", 2022, 3, 0, 650},   {"87", 2022, 4, 0, 710},   {"87", 2023, 7, 0, 710},
+      {"87", 2023, 8, 0, 780},   {"91", 2024, 1, 0, 933},   {"96", 2026, 1, 0, 620.20},
+      {"98", 2016, 5, 0, 1200},  {"98", 2017, 5, 0, 3000},  {"16", 2015, 3, 2, 5200},
+      {"16", 2020, 1, 2, 6000},  {"16", 2020, 1, 0, 3400},  {"16", 2022, 1, 3, 9000},
+      {"16", 2022, 4, 3, 10200}, {"16", 2025, 4, 3, 12390}, {"16", 2026, 1, 3, 6334.92},
+      {"16", 2014, 1, 3, 3000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.year * 100 + c.month));
@@ -152,6 +156,15 @@ TEST(RulePieces, IncomeBelowMinimumByKind) {
   // Kind 16 from 2015 with a full month's hours: the monthly minimum itself.
   EXPECT_TRUE(test_of("16", 2019, 12, 559.99, 22, 22, 560));
   EXPECT_FALSE(test_of("16", 2019, 12, 560, 22, 22, 560));
+  // The self-insured by days insured against their own minimum, whatever the table holds:
+  // 933 a month in 2024, 550.66 euro in January 2026; none before 2019.
+  EXPECT_TRUE(test_of("12", 2024, 3, 100, 21, 21, 0));
+  EXPECT_FALSE(test_of("12", 2024, 3, 933, 21, 21, 0));
+  EXPECT_FALSE(test_of("12", 2024, 3, 470, 11, 22, 0));
+  EXPECT_TRUE(test_of("12", 2024, 3, 460, 11, 22, 0));
+  EXPECT_TRUE(test_of("12", 2026, 1, 540, 21, 21, 0));
+  EXPECT_FALSE(test_of("12", 2026, 1, 550.66, 21, 21, 0));
+  EXPECT_FALSE(test_of("12", 2018, 3, 100, 21, 21, 0));
 }
 
 }  // namespace

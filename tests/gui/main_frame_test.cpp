@@ -119,6 +119,7 @@ class MainFrameTest : public QObject {
   void HelpOpensThePageInTheBrowser();
   void InstallationNoticeShowsOnce();
   void LockPanesFollowKeyEvents();
+  void StartPageShowsTheEmployerAndRunsTheFirstSteps();
 };
 
 void MainFrameTest::NoEmployerLeavesOnlyUnboundCommandsOn() {
@@ -273,7 +274,7 @@ void MainFrameTest::MenuIsBuiltFromTheTable() {
           "Проверка на справки по Чл.73, Ал.6=32805"),
       Utf("Член 47е: СПРАВКИ ПО ЧЛ. 47е ОТ ЗХ=32806 Проверка на справки по ЧЛ. 47е ОТ "
           "ЗХ=32807"),
-      Utf("Помощ: &Help Topics=57667 - За програмата=57664"),
+      Utf("Помощ: &Теми на помощта=57667 - За програмата=57664"),
   };
   QCOMPARE(seen, expected);
 }
@@ -445,6 +446,39 @@ void MainFrameTest::LockPanesFollowKeyEvents() {
   QTest::keyClick(&frame, Qt::Key_CapsLock);
   QCOMPARE(frame.CapsPane()->text(), QStringLiteral("CAP"));
   QCOMPARE(frame.NumPane()->text(), QString());
+}
+
+void MainFrameTest::StartPageShowsTheEmployerAndRunsTheFirstSteps() {
+  Fixture fx;
+  fx.db.Execute("INSERT INTO EMPLOYER (EIK, NAME, LAST) VALUES ('121212121', 'Пример ООД', 0)");
+  // Only the chooser and the form 1 screens are built; choosing makes the employer current.
+  gui::ScreenRegistry screens;
+  for (int c : {cmd::kChooseEmployer, cmd::kInputD1, cmd::kListD1, cmd::kCheckD1}) {
+    screens[c] = [&fx, c](CMainFrame&) {
+      fx.opened.push_back(c);
+      if (c == cmd::kChooseEmployer) fx.db.Execute("UPDATE EMPLOYER SET LAST = -1");
+    };
+  }
+  CMainFrame& frame = fx.Frame(std::move(screens));
+  QVERIFY(frame.EmployerLine()->text().startsWith(Utf("Няма избран осигурител")));
+  // Without an employer only the unbound steps are on; a step whose screen is not built stays
+  // off whatever the employer.
+  QVERIFY(frame.StepButton(cmd::kChooseEmployer)->isEnabled());
+  QVERIFY(frame.StepButton(cmd::kCheckD1)->isEnabled());
+  QVERIFY(frame.StepButton(cmd::kHelpTopics)->isEnabled());
+  QVERIFY(!frame.StepButton(cmd::kInputD1)->isEnabled());
+  QVERIFY(!frame.StepButton(cmd::kListD1)->isEnabled());
+  QVERIFY(!frame.StepButton(cmd::kExportD1)->isEnabled());
+
+  QTest::mouseClick(frame.StepButton(cmd::kChooseEmployer), Qt::LeftButton);
+  QCOMPARE(fx.opened, std::vector<int>{cmd::kChooseEmployer});
+  QCOMPARE(frame.EmployerLine()->text(), Utf("Пример ООД, ЕИК 121212121"));
+  QCOMPARE(frame.windowTitle(), Utf("Декларация Обр.1 и 6 - 121212121"));
+  QVERIFY(frame.StepButton(cmd::kInputD1)->isEnabled());
+  QVERIFY(!frame.StepButton(cmd::kExportD1)->isEnabled());  // not in this registry
+  QTest::mouseClick(frame.StepButton(cmd::kInputD1), Qt::LeftButton);
+  QTest::mouseClick(frame.StepButton(cmd::kExportD1), Qt::LeftButton);
+  QCOMPARE(fx.opened, (std::vector<int>{cmd::kChooseEmployer, cmd::kInputD1}));
 }
 
 QTEST_MAIN(MainFrameTest)

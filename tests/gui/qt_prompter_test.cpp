@@ -11,9 +11,11 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <functional>
 
+#include "gui/ui/report_viewer.h"
 #include "support/test_support.h"
 
 using namespace tarv;
@@ -144,8 +146,11 @@ void QtPrompterTest::FileDialogsUseTitleFilterAndDefaultExtension() {
   const std::string filter = "Text file (*.txt)|*.txt|All Files (*.*)|*.*||";
 
   WhenShown<QFileDialog>([&](QFileDialog& dialog) {
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("Open file"));
-    QCOMPARE(dialog.nameFilters(), (QStringList{"Text file (*.txt)", "All Files (*.*)"}));
+    // In Bulgarian, in Qt's own (translated) dialog.
+    QCOMPARE(dialog.windowTitle(), QString::fromUtf8("Отваряне на файл"));
+    QCOMPARE(dialog.nameFilters(), (QStringList{QString::fromUtf8("Текстов файл (*.txt)"),
+                                                QString::fromUtf8("Всички файлове (*.*)")}));
+    QVERIFY(dialog.testOption(QFileDialog::DontUseNativeDialog));
     QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptOpen);
     QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFile);
     // The proposed name is selected in its folder.
@@ -160,7 +165,7 @@ void QtPrompterTest::FileDialogsUseTitleFilterAndDefaultExtension() {
 
   // A name typed without an extension gets the filter's.
   WhenShown<QFileDialog>([&](QFileDialog& dialog) {
-    QCOMPARE(dialog.windowTitle(), QStringLiteral("Save file"));
+    QCOMPARE(dialog.windowTitle(), QString::fromUtf8("Запис на файл"));
     QCOMPARE(dialog.acceptMode(), QFileDialog::AcceptSave);
     QCOMPARE(dialog.defaultSuffix(), QStringLiteral("txt"));
     dialog.selectFile(QString::fromStdString(dir.File("Empl2021_1")));
@@ -208,13 +213,19 @@ void QtPrompterTest::OpenForUserHandsTheFileToTheDesktop() {
   QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
   QCOMPARE(sink.urls, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(path))});
 
-  // With no application to open it (as offscreen), the user learns where the file is.
-  WhenShown<QMessageBox>([&](QMessageBox& box) {
-    QCOMPARE(box.icon(), QMessageBox::Critical);
-    QVERIFY(box.text().contains(QString::fromStdString(path)));
-    box.buttons().front()->click();
-  });
+  // With no application to open it (as offscreen), the program's own viewer shows the file
+  // (Windows-1251, without the end-of-file byte) and no error box appears.
+  test::WriteFileBytes(path, "\xC3\xEE\xE4\xE8\xED\xE0=2021\r\n\x1A");
   prompter.OpenForUser(path);
+  gui::ReportViewer* viewer = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (auto* v = qobject_cast<gui::ReportViewer*>(w); v && v->isVisible()) viewer = v;
+  }
+  QVERIFY(viewer);
+  QVERIFY(viewer->loaded());
+  QCOMPARE(viewer->view()->toPlainText(), QStringLiteral("Година=2021\n"));
+  QVERIFY(viewer->view()->isReadOnly());
+  viewer->close();
 }
 
 QTEST_MAIN(QtPrompterTest)

@@ -205,12 +205,8 @@ std::vector<Case> CasesOf(const Period& p, int wd) {
                    With(second, {{"C21", Amount(quarter_min - 1.5)}}), 121});
 
   // Summed working time of four months (kind 16, КТ art. 142, para. 2): the income of the
-  // month may reach four times the maximum monthly insurable income. The program's own
-  // per-month amount of this rule lags the law in January-March 2022 (3400 for 3000) and from
-  // April 2025 (3750 leva, also taken as euro in 2026), so those months are left out until it
-  // follows the law.
-  const int period = p.year * 100 + p.month;
-  if (period != 202203 && period < 202504) {
+  // month may reach four times the maximum monthly insurable income.
+  {
     const LineFields summed = With(full, {{"C12", "16"},
                                           {"C131", p.year <= 2020 ? "42" : "\"0402\""},
                                           {"C21", Amount(4 * p.ceiling)},
@@ -267,6 +263,9 @@ std::vector<Case> CasesOf(const Period& p, int wd) {
   const LineFields self_pension = With(self_sick, {{"C2202", "14.80"}});
   cases.push_back({"self-insured without sickness cover", self_pension,
                    With(self_pension, {{"C21", over}}), 121});
+  // The self-insured declare at least their own minimum income (ЗБДОО of each year).
+  cases.push_back({"self-insured at their minimum income", self_pension,
+                   With(self_pension, {{"C21", Amount(p.self_minimum / 2)}}), 121});
   // Without sickness cover there are no days of the institute.
   cases.push_back({"self-insured without sickness cover on sick leave", self_pension,
                    With(self_pension, {{"C161", worked}, {"C162", "05"}}), 125});

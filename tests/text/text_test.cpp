@@ -57,5 +57,13 @@ TEST(Format, TimeStamps) {
   EXPECT_EQ(ExportFolderDate(t), "2021_03_05");
 }
 
+TEST(Format, TimeStampsAreShownDayFirst) {
+  EXPECT_EQ(ShownTimeStamp("2021/03/05 10:11"), "05.03.2021 10:11");
+  EXPECT_EQ(ShownTimeStamp("2026-01-31"), "31.01.2026");
+  for (const char* kept : {"", "2021", "05.03.2021 10:11", "2021/03-05", "2021/3/5 10:11"}) {
+    EXPECT_EQ(ShownTimeStamp(kept), kept);
+  }
+}
+
 }  // namespace
 }  // namespace tarv

@@ -16,6 +16,7 @@
 #include "app/main_menu.h"
 #include "gui/form1/recap_dlg.h"
 #include "gui/main_frame.h"
+#include "gui/ui/help_key.h"
 #include "gui/ui/qt_text.h"
 
 namespace tarv::gui {
@@ -77,6 +78,7 @@ CheckD1Dialog::CheckD1Dialog(CMainFrame& frame)
 CheckD1Dialog::CheckD1Dialog(CTARV1Doc& doc, Prompter& prompter, QWidget* parent)
     : QDialog(parent), screen_(doc, prompter) {
   setWindowTitle(QString::fromUtf8(CCheckD1Dlg::kCaption));
+  InstallHelpKey(this, prompter, kHelpFileCheck);
   // "Изчисли" opens the recap window with the sums of the accepted records.
   show_recap_ = [this, &doc, &prompter](const std::vector<RecapGroup>& groups) {
     CRecapDlg::Show(groups, doc, prompter, this);
@@ -164,6 +166,7 @@ void CheckD1Dialog::StartReading() {
     // An empty file is read at once.
     notes_->setPlainText(BoxText(screen_.Notes()));
     progress_->setValue(100);
+    ShowSummary();
   }
 }
 
@@ -178,6 +181,28 @@ void CheckD1Dialog::NextBatch() {
   list_->resizeColumnsToContents();
   notes_->setPlainText(BoxText(screen_.Notes()));
   UpdateButtons();
+  ShowSummary();
+}
+
+void CheckD1Dialog::ShowSummary() {
+  if (!screen_.Finished()) return;
+  // One window at a time, beside the list, without stopping the user.
+  if (summary_) summary_->close();
+  auto* window = new QDialog(this);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowTitle(QString::fromUtf8(kCheckD1SummaryCaption));
+  auto* text = new QPlainTextEdit(window);
+  text->setReadOnly(true);
+  text->setPlainText(QString::fromStdString(D1CheckSummary(*screen_.reader())));
+  auto* close = new QPushButton(QStringLiteral("Затвори"), window);
+  close->setDefault(true);
+  connect(close, &QPushButton::clicked, window, &QDialog::close);
+  auto* layout = new QVBoxLayout(window);
+  layout->addWidget(text, 1);
+  layout->addWidget(close, 0, Qt::AlignRight);
+  window->resize(620, 360);
+  window->show();
+  summary_ = window;
 }
 
 void CheckD1Dialog::ShowFindings() {

@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ class CheckD1Dialog : public QDialog {
   CheckD1RecordsModel* model() const { return model_; }
   QPlainTextEdit* findings() const { return findings_; }
   QPlainTextEdit* notes() const { return notes_; }
+  // The window with the totals of the file last read (nullptr before one was read).
+  QDialog* summary() const { return summary_; }
   QProgressBar* progress() const { return progress_; }
   QPushButton* button(const QString& caption) const { return FindButton(this, caption); }
 
@@ -85,6 +88,8 @@ class CheckD1Dialog : public QDialog {
   CheckD1RecordsModel* model_;
   QPlainTextEdit* findings_;
   QPlainTextEdit* notes_;
+  QPointer<QDialog> summary_;
+  void ShowSummary();
   QProgressBar* progress_;
   QPushButton* file_;
   QPushButton* print_errors_;

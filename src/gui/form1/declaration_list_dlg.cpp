@@ -13,7 +13,9 @@
 #include "gui/form1/period_dlg.h"
 #include "gui/form1/screen_rows_model.h"
 #include "gui/main_frame.h"
+#include "gui/ui/help_key.h"
 #include "gui/ui/list_header_sort.h"
+#include "text/format.h"
 
 namespace tarv::gui {
 
@@ -24,6 +26,7 @@ CListD1Dlg::CListD1Dlg(CTARV1Doc& doc, Prompter& prompter, QWidget* parent)
       doc_(doc),
       prompter_(prompter),
       screen_(doc.db(), prompter, doc.CurrentEmployer().EIK) {
+  InstallHelpKey(this, prompter, kHelpDeclarationList);
   setWindowTitle(QString::fromUtf8(CListD1::kCaption));
   ask_period_ = [this](CPeriodChoice& choice) -> std::optional<D1Period> {
     CPeriodDlg dlg(choice, this);
@@ -38,7 +41,8 @@ CListD1Dlg::CListD1Dlg(CTARV1Doc& doc, Prompter& prompter, QWidget* parent)
   std::vector<std::string> headers(CListD1::kHeaders.begin(), CListD1::kHeaders.end());
   model_ = new ScreenRowsModel(
       std::move(headers), [this] { return screen_.RowCount(); },
-      [this](size_t row, size_t column) { return screen_.Text(row, column); }, this,
+      // Dates shown as dd.mm.yyyy; the list sorts by the stored text.
+      [this](size_t row, size_t column) { return ShownTimeStamp(screen_.Text(row, column)); }, this,
       [this](size_t row, size_t column, int role) -> QVariant {
         if (column == 0 && role == Qt::DecorationRole && screen_.Row(row).error) {
           return QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);

@@ -17,6 +17,7 @@
 #include "gui/form1/recap_dlg.h"
 #include "gui/main_frame.h"
 #include "gui/registers/fund_members_dialog.h"
+#include "gui/ui/help_key.h"
 #include "gui/ui/list_header_sort.h"
 
 namespace tarv::gui {
@@ -38,7 +39,7 @@ QVariant ExportRowsModel::data(const QModelIndex& index, int role) const {
   const auto row = static_cast<size_t>(index.row());
   if (row >= screen_.RowCount()) return {};
   if (role == Qt::DisplayRole) {
-    return QString::fromStdString(screen_.Row(row).Text(index.column()));
+    return QString::fromStdString(screen_.CellText(row, index.column()));
   }
   if (index.column() == 0 && role == Qt::CheckStateRole) {
     return screen_.Ticked(row) ? Qt::Checked : Qt::Unchecked;
@@ -87,6 +88,7 @@ CExportDlg::CExportDlg(CMainFrame& frame) : CExportDlg(frame.doc(), frame.prompt
 CExportDlg::CExportDlg(CTARV1Doc& doc, Prompter& prompter, QWidget* parent)
     : QDialog(parent), screen_(doc, prompter) {
   setWindowTitle(QString::fromUtf8(CExport::kCaption));
+  InstallHelpKey(this, prompter, kHelpExport);
   ask_periods_ = [this](CPeriodChoice& choice) -> std::optional<std::vector<D1Period>> {
     CPeriodDlg dlg(choice, this);
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;

@@ -20,10 +20,12 @@
 
 #include "app/main_menu.h"
 #include "app/resources.h"
+#include "form1/d1_field_facts.h"
 #include "gui/form1/picker_dlgs.h"
 #include "gui/form1/screen_rows_model.h"
 #include "gui/main_frame.h"
 #include "gui/registers/employer_dialogs.h"
+#include "gui/ui/help_key.h"
 #include "gui/ui/qt_text.h"
 #include "registers/activity_picker.h"
 
@@ -31,6 +33,25 @@ namespace tarv::gui {
 namespace {
 
 constexpr int kLabelWidth = 330;
+constexpr int kRateComboWidth = 120;
+
+// The width an edit needs to show its longest value: digits for numbers and codes, wide
+// capitals for names, plus the frame.
+int SheetEditWidth(const QLineEdit& edit, const D1FieldFacts& facts) {
+  const bool letters = facts.field == D1Field::kFamily || facts.field == D1Field::kInitials;
+  const QString widest(facts.max_length, letters ? QChar(0x0428) : QChar('0'));  // "Ш"
+  const int text = edit.fontMetrics().horizontalAdvance(widest);
+  return std::max(facts.fixed_width, text + 16);
+}
+
+// Boxes of a fixed number of characters that move on by themselves when full.
+bool MovesOnWhenFull(const D1FieldFacts& facts) {
+  return facts.kind == D1ValueKind::kDigitBox || facts.kind == D1ValueKind::kCode ||
+         (facts.kind == D1ValueKind::kCount && facts.fixed_width > 0);
+}
+
+// The number of a field as the form prints it, shown beside its box.
+QString FieldNumber(D1Field field) { return Q(std::string(D1FieldFactsOf(field)->number)); }
 
 }  // namespace
 
@@ -44,11 +65,23 @@ CInputDataDlg::CInputDataDlg(CTARV1Doc& doc, Prompter& prompter, Mode mode, int6
     : QDialog(parent),
       doc_(doc),
       prompter_(prompter),
+      mode_(mode),
       sheet_(doc.db(), prompter, doc.CurrentEmployer(), mode, id, doc.LocaleDecimal()) {
+  // After a declaration saved with "Продължение" the next one starts on its period.
+  if (mode == Mode::kNew && doc.ContinuedPeriod().year != 0) {
+    sheet_.SetToday(doc.ContinuedPeriod().year, doc.ContinuedPeriod().month);
+  }
   BuildPages();
   InstallDialogs();
   sheet_.Open();
   Sync();
+  ApplyFocus();
+}
+
+void CInputDataDlg::reject() {
+  if (!sheet_.Closed() && !sheet_.Cancel()) return;  // "Не": the sheet stays
+  if (mode_ == Mode::kNew && !sheet_.Saved()) doc_.SetContinuedPeriod({});
+  QDialog::reject();
 }
 
 int CInputDataDlg::exec() {
@@ -60,14 +93,33 @@ int CInputDataDlg::exec() {
   return result;
 }
 
-QLineEdit* CInputDataDlg::AddEdit(D1Field field, int max_length) {
+QLineEdit* CInputDataDlg::AddEdit(D1Field field) {
+  const D1FieldFacts& facts = *D1FieldFactsOf(field);
   auto* edit = new QLineEdit(this);
-  edit->setMaxLength(max_length);
+  edit->setMaxLength(facts.max_length);
+  // Codes, counts and digit boxes are as wide as their longest value; texts and amounts grow.
+  if (facts.fixed_width > 0 || facts.kind == D1ValueKind::kCode ||
+      facts.kind == D1ValueKind::kCount || facts.kind == D1ValueKind::kDigitBox) {
+    edit->setFixedWidth(SheetEditWidth(*edit, facts));
+  } else {
+    edit->setMinimumWidth(SheetEditWidth(*edit, facts));
+  }
   edit->installEventFilter(this);
-  connect(edit, &QLineEdit::textEdited, this, [this, field](const QString& text) {
+  connect(edit, &QLineEdit::textEdited, this, [this, field, edit](const QString& typed) {
     if (syncing_) return;
-    sheet_.SetText(field, text.toStdString());
+    sheet_.SetText(field, typed.toStdString());
+    // The sheet may hold the text otherwise (names in capitals); the cursor stays put.
+    const QString held = Q(sheet_.Text(field));
+    if (held != typed && held.size() == typed.size()) {
+      const int cursor = edit->cursorPosition();
+      edit->setText(held);
+      edit->setCursorPosition(cursor);
+    }
+    const D1FieldFacts& f = *D1FieldFactsOf(field);
+    const bool full = MovesOnWhenFull(f) && held.size() == f.max_length &&
+                      edit->cursorPosition() == held.size() && sheet_.Focus() == D1Field::kNone;
     AfterAction();
+    if (full && edit->hasFocus() && !sheet_.Closed()) MoveOn();
   });
   connect(edit, &QLineEdit::editingFinished, this, [this, field] {
     if (syncing_ || sheet_.Closed()) return;
@@ -80,6 +132,8 @@ QLineEdit* CInputDataDlg::AddEdit(D1Field field, int max_length) {
 
 QComboBox* CInputDataDlg::AddCombo(D1Field field) {
   auto* combo = new QComboBox(this);
+  // Never narrower than its longest entry.
+  combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
   combo->installEventFilter(this);
   connect(combo, &QComboBox::activated, this, [this, field, combo](int) {
     if (syncing_) return;
@@ -137,7 +191,7 @@ void CInputDataDlg::BuildPages() {
   l1->addWidget(Row(D1Field::kCorrection, {AddCombo(D1Field::kCorrection)}));
   l1->addWidget(Row(D1Field::kMonth, {AddCombo(D1Field::kMonth)}));
   l1->addWidget(Row(D1Field::kYear, {AddCombo(D1Field::kYear)}));
-  l1->addWidget(Row(D1Field::kEik, {AddEdit(D1Field::kEik, 13)}));
+  l1->addWidget(Row(D1Field::kEik, {AddEdit(D1Field::kEik)}));
   personal_ = new QPushButton(QStringLiteral("Персонал"), this);
   personal_->setAutoDefault(true);
   connect(personal_, &QPushButton::clicked, this, [this] {
@@ -145,11 +199,11 @@ void CInputDataDlg::BuildPages() {
     AfterAction();
   });
   l1->addWidget(
-      Row(D1Field::kIdentKind, {AddCombo(D1Field::kIdentKind), AddEdit(D1Field::kIdentifier, 10),
+      Row(D1Field::kIdentKind, {AddCombo(D1Field::kIdentKind), AddEdit(D1Field::kIdentifier),
                                 personal_, AddBox(SheetBox::kPreviousMonth)}));
   group_ = new QLabel(this);
   l1->addWidget(group_);
-  auto* birth_year = AddEdit(D1Field::kBirthYear, 4);
+  auto* birth_year = AddEdit(D1Field::kBirthYear);
   l1->addWidget(Row(D1Field::kBirthDay,
                     {new QLabel(QStringLiteral("Ден"), this), AddCombo(D1Field::kBirthDay),
                      new QLabel(QStringLiteral("Месец"), this), AddCombo(D1Field::kBirthMonth),
@@ -167,8 +221,8 @@ void CInputDataDlg::BuildPages() {
   auto* invalid_row = Row(D1Field::kNone, {invalid_}, Q(sheet_.BoxLabel(SheetBox::kInvalid)));
   rows_.back().second = D1Field::kSex;  // shown with the birth data (up to 2014)
   l1->addWidget(invalid_row);
-  l1->addWidget(Row(D1Field::kFamily, {AddEdit(D1Field::kFamily, 25)}));
-  l1->addWidget(Row(D1Field::kInitials, {AddEdit(D1Field::kInitials, 2)}));
+  l1->addWidget(Row(D1Field::kFamily, {AddEdit(D1Field::kFamily)}));
+  l1->addWidget(Row(D1Field::kInitials, {AddEdit(D1Field::kInitials)}));
   const char* address_labels[] = {"8.Пощенски код", "9.Област", "10.Населено място",
                                   "11.Адрес по местоживеене на лицето"};
   for (const char* text : address_labels) {
@@ -189,7 +243,8 @@ void CInputDataDlg::BuildPages() {
   pick_activity_ = new QPushButton(QStringLiteral("?"), this);
   for (QPushButton* b : {pick_kind_, pick_nkid_, pick_activity_}) {
     b->setAutoDefault(true);
-    b->setFixedWidth(28);
+    b->setFixedWidth(b->fontMetrics().horizontalAdvance(b->text()) + 24);
+    b->setToolTip(QStringLiteral("Избор от списъка"));
   }
   connect(pick_kind_, &QPushButton::clicked, this, [this] {
     sheet_.PickKind();
@@ -203,24 +258,23 @@ void CInputDataDlg::BuildPages() {
     sheet_.PickActivity();
     AfterAction();
   });
-  l2->addWidget(Row(D1Field::kC12, {AddEdit(D1Field::kC12, 2), pick_kind_}));
+  l2->addWidget(Row(D1Field::kC12, {AddEdit(D1Field::kC12), pick_kind_}));
   l2->addWidget(Row(D1Field::kC121, {AddCombo(D1Field::kC121)}));
-  l2->addWidget(Row(D1Field::kC122, {AddEdit(D1Field::kC122, 4), pick_nkid_}));
-  l2->addWidget(Row(D1Field::kC123, {AddEdit(D1Field::kC123, 2), pick_activity_}));
+  l2->addWidget(Row(D1Field::kC122, {AddEdit(D1Field::kC122), pick_nkid_}));
+  l2->addWidget(Row(D1Field::kC123, {AddEdit(D1Field::kC123), pick_activity_}));
   l2->addWidget(Row(D1Field::kC124, {AddCombo(D1Field::kC124)}));
   l2->addWidget(Row(D1Field::kC13, {AddCombo(D1Field::kC13)}));
   l2->addWidget(Row(D1Field::kC13_1,
-                    {new QLabel(QStringLiteral("13.1"), this), AddEdit(D1Field::kC13_1, 2),
-                     new QLabel(QStringLiteral("13.2"), this), AddEdit(D1Field::kC13_2, 2)}));
+                    {new QLabel(FieldNumber(D1Field::kC13_1), this), AddEdit(D1Field::kC13_1),
+                     new QLabel(FieldNumber(D1Field::kC13_2), this), AddEdit(D1Field::kC13_2)}));
   auto* starts = Row(D1Field::kC14_1, {});
   auto* ends = Row(D1Field::kC15_1, {});
+  // Created row by row, so that Enter and Tab go along 14.1 .. 14.5, then 15.1 .. 15.5.
   for (int k = 1; k <= 5; ++k) {
-    QLineEdit* start = AddEdit(StartDayField(k), 2);
-    QLineEdit* end = AddEdit(EndDayField(k), 2);
-    start->setFixedWidth(40);
-    end->setFixedWidth(40);
-    static_cast<QHBoxLayout*>(starts->layout())->insertWidget(k, start);
-    static_cast<QHBoxLayout*>(ends->layout())->insertWidget(k, end);
+    static_cast<QHBoxLayout*>(starts->layout())->insertWidget(k, AddEdit(StartDayField(k)));
+  }
+  for (int k = 1; k <= 5; ++k) {
+    static_cast<QHBoxLayout*>(ends->layout())->insertWidget(k, AddEdit(EndDayField(k)));
   }
   l2->addWidget(starts);
   l2->addWidget(ends);
@@ -237,40 +291,63 @@ void CInputDataDlg::BuildPages() {
   labels_.erase(D1Field::kP2);
   labels_[D1Field::kP1] = positions->findChild<QLabel*>();
   for (D1Field f : {D1Field::kP1, D1Field::kP2, D1Field::kP3, D1Field::kP4, D1Field::kP5}) {
-    QLineEdit* box = AddEdit(f, 1);
-    box->setFixedWidth(28);
+    QLineEdit* box = AddEdit(f);
     static_cast<QHBoxLayout*>(positions->layout())
         ->insertWidget(static_cast<int>(f) - static_cast<int>(D1Field::kP1) + 1, box);
   }
   l3->addWidget(positions);
   for (D1Field f : {D1Field::kC161, D1Field::kC162, D1Field::kC163, D1Field::kC164, D1Field::kC165,
                     D1Field::kC166, D1Field::kC16A}) {
-    l3->addWidget(Row(f, {AddEdit(f, 2)}));
+    l3->addWidget(Row(f, {AddEdit(f)}));
   }
-  l3->addWidget(Row(D1Field::kC167, {AddEdit(D1Field::kC167, 3)}));
-  l3->addWidget(Row(D1Field::kC168, {AddEdit(D1Field::kC168, 3)}));
+  l3->addWidget(Row(D1Field::kC167, {AddEdit(D1Field::kC167)}));
+  l3->addWidget(Row(D1Field::kC168, {AddEdit(D1Field::kC168)}));
   l3->addStretch();
   pages_->addWidget(p3);
 
   // ---- Page 4
   auto* p4 = new QWidget(this);
   auto* l4 = new QVBoxLayout(p4);
+  {
+    // The form's column headings: the kinds of rate, then the payer over each list.
+    auto* heading = new QWidget(this);
+    auto* hl = new QHBoxLayout(heading);
+    hl->setContentsMargins(0, 0, 0, 0);
+    auto* kinds = new QLabel(heading);
+    kinds->setWordWrap(true);
+    kinds->setFixedWidth(kLabelWidth);
+    hl->addWidget(kinds);
+    rate_headings_.push_back(kinds);
+    for (int payer = 0; payer < 2; ++payer) {
+      auto* label = new QLabel(heading);
+      label->setWordWrap(true);
+      label->setFixedWidth(kRateComboWidth);
+      label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+      hl->addWidget(label);
+      rate_headings_.push_back(label);
+    }
+    hl->addStretch();
+    QFont bold = kinds->font();
+    bold.setBold(true);
+    for (QLabel* l : rate_headings_) l->setFont(bold);
+    l4->addWidget(heading);
+  }
   for (D1Field f : {D1Field::kC17, D1Field::kC171, D1Field::kC172}) {
-    l4->addWidget(Row(f, {AddEdit(f, 12)}));
+    l4->addWidget(Row(f, {AddEdit(f)}));
   }
   l4->addWidget(Row(D1Field::kC1801, {AddCombo(D1Field::kC1801), AddCombo(D1Field::kC1802)}));
   l4->addWidget(Row(D1Field::kC18, {AddCombo(D1Field::kC18)}));
-  l4->addWidget(Row(D1Field::kC19, {AddEdit(D1Field::kC19, 12)}));
+  l4->addWidget(Row(D1Field::kC19, {AddEdit(D1Field::kC19)}));
   l4->addWidget(Row(D1Field::kC2001, {AddCombo(D1Field::kC2001), AddCombo(D1Field::kC2002)}));
-  l4->addWidget(Row(D1Field::kC21, {AddEdit(D1Field::kC21, 12)}));
+  l4->addWidget(Row(D1Field::kC21, {AddEdit(D1Field::kC21)}));
   l4->addWidget(Row(D1Field::kC2201, {AddCombo(D1Field::kC2201), AddCombo(D1Field::kC2202)}));
   l4->addWidget(Row(D1Field::kC2211, {AddCombo(D1Field::kC2211), AddCombo(D1Field::kC2212)}));
   l4->addWidget(Row(D1Field::kC2221, {AddCombo(D1Field::kC2221)}));
   l4->addWidget(Row(D1Field::kC2301, {AddCombo(D1Field::kC2301)}));
-  l4->addWidget(Row(D1Field::kC24, {AddEdit(D1Field::kC24, 12)}));
+  l4->addWidget(Row(D1Field::kC24, {AddEdit(D1Field::kC24)}));
   l4->addWidget(Row(D1Field::kC2501, {AddCombo(D1Field::kC2501)}));
   l4->addWidget(Row(D1Field::kC2601, {AddCombo(D1Field::kC2601), AddCombo(D1Field::kC2602)}));
-  l4->addWidget(Row(D1Field::kC27, {AddEdit(D1Field::kC27, 12)}));
+  l4->addWidget(Row(D1Field::kC27, {AddEdit(D1Field::kC27)}));
   l4->addWidget(Row(D1Field::kC2801, {AddCombo(D1Field::kC2801)}));
   l4->addStretch();
   pages_->addWidget(p4);
@@ -278,14 +355,19 @@ void CInputDataDlg::BuildPages() {
   // ---- Page 5
   auto* p5 = new QWidget(this);
   auto* l5 = new QVBoxLayout(p5);
-  l5->addWidget(Row(D1Field::kC29, {AddEdit(D1Field::kC29, 12)}));
+  l5->addWidget(Row(D1Field::kC29, {AddEdit(D1Field::kC29)}));
   l5->addWidget(Row(D1Field::kC30, {AddCombo(D1Field::kC30)}));
   for (D1Field f : {D1Field::kC31, D1Field::kC31A, D1Field::kC32, D1Field::kC33, D1Field::kC34}) {
-    l5->addWidget(Row(f, {AddEdit(f, 12)}));
+    l5->addWidget(Row(f, {AddEdit(f)}));
   }
   l5->addWidget(AddBox(SheetBox::kContinue));
   l5->addStretch();
   pages_->addWidget(p5);
+  for (const D1FieldFacts& f : D1FieldFactsTable()) {
+    if (f.page == 4 && f.kind == D1ValueKind::kRate) {
+      FieldWidget(f.field)->setFixedWidth(kRateComboWidth);
+    }
+  }
 
   // ---- Buttons
   back_ = new QPushButton(QStringLiteral("Предходен"), this);
@@ -293,7 +375,9 @@ void CInputDataDlg::BuildPages() {
   finish_ = new QPushButton(QStringLiteral("Запази"), this);
   auto* cancel = new QPushButton(QStringLiteral("Отказ"), this);
   auto* help = new QPushButton(QStringLiteral("Помощ"), this);
-  for (QPushButton* b : {back_, next_, finish_, cancel, help}) b->setAutoDefault(true);
+  for (QPushButton* b : {back_, next_, finish_, help}) b->setAutoDefault(true);
+  // Enter never discards work: "Отказ" is pressed only by itself and then asks.
+  cancel->setAutoDefault(false);
   connect(back_, &QPushButton::clicked, this, [this] {
     sheet_.Back();
     AfterAction();
@@ -306,19 +390,9 @@ void CInputDataDlg::BuildPages() {
     sheet_.Finish();
     AfterAction();
   });
-  connect(cancel, &QPushButton::clicked, this, [this] {
-    sheet_.Cancel();
-    reject();
-  });
-  connect(help, &QPushButton::clicked, this, [this] {
-    const std::string path = ResourcePath("help/index.html");
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) {
-      prompter_.OpenForUser(path);
-    } else {
-      prompter_.Error("Липсва файлът с помощта " + path, std::string(kD1Caption));
-    }
-  });
+  connect(cancel, &QPushButton::clicked, this, &CInputDataDlg::reject);
+  connect(help, &QPushButton::clicked, this, [this] { ShowHelpPage(prompter_, kHelpEntrySheet); });
+  InstallHelpKey(this, prompter_, kHelpEntrySheet);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   for (QPushButton* b : {back_, next_, finish_, cancel, help}) buttons->addWidget(b);
@@ -339,12 +413,14 @@ void CInputDataDlg::InstallDialogs() {
   };
   d.kind = [this](int year, int month) -> std::optional<std::string> {
     CKind12Picker picker(doc_.db(), year, month);
+    picker.SelectCode(sheet_.Text(D1Field::kC12));
     CCodePickerDlg dlg(picker, this);
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     return picker.Choose();
   };
   d.nkid = [this](int year, int month) -> std::optional<std::string> {
     CNkidPicker picker(doc_.db(), year, month);
+    picker.SelectCode(sheet_.Text(D1Field::kC122));
     CCodePickerDlg dlg(picker, this);
     if (dlg.exec() != QDialog::Accepted) return std::nullopt;
     return picker.Choose();
@@ -402,7 +478,14 @@ void CInputDataDlg::Sync() {
       combo->setCurrentIndex(combo->findText(text));
     }
   }
-  for (const auto& [field, label] : labels_) label->setText(Q(sheet_.Label(field)));
+  for (const auto& [field, label] : labels_) {
+    const bool named = !D1FieldFactsOf(field)->short_name.empty();
+    label->setText(Q(named ? sheet_.FieldName(field) : sheet_.Label(field)));
+  }
+  const auto headings = sheet_.RateHeadings();
+  rate_headings_[0]->setText(Q(headings[0] + " /\n" + headings[1]));
+  rate_headings_[1]->setText(Q(headings[2]));
+  rate_headings_[2]->setText(Q(headings[3]));
   for (const auto& [row, field] : rows_) {
     row->setVisible(field == D1Field::kNone || sheet_.State(field).visible);
   }
@@ -445,6 +528,11 @@ void CInputDataDlg::ApplyFocus() {
 void CInputDataDlg::AfterAction() {
   if (sheet_.Closed()) {
     if (sheet_.Saved()) {
+      if (mode_ == Mode::kNew) {
+        doc_.SetContinuedPeriod(sheet_.FurtherEntry()
+                                    ? CTARV1Doc::Period{sheet_.Year(), sheet_.Month()}
+                                    : CTARV1Doc::Period{});
+      }
       accept();
     } else {
       reject();
@@ -461,11 +549,24 @@ bool CInputDataDlg::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
         !qobject_cast<QPushButton*>(watched)) {
-      focusNextChild();
+      MoveOn();
       return true;
     }
   }
   return QDialog::eventFilter(watched, event);
+}
+
+void CInputDataDlg::MoveOn() {
+  QWidget* page = pages_->currentWidget();
+  // Enter passes over the page's own buttons ("Персонал", "?"); Tab still reaches them.
+  for (int step = 0; step < 64; ++step) {
+    focusNextChild();
+    QWidget* now = QApplication::focusWidget();
+    if (!now || !page->isAncestorOf(now)) break;
+    if (!qobject_cast<QPushButton*>(now)) return;
+  }
+  QPushButton* go = finish_->isVisible() ? finish_ : next_;
+  go->setFocus(Qt::TabFocusReason);
 }
 
 CDuplicatesDlg::CDuplicatesDlg(const std::vector<DuplicateRow>& rows, QWidget* parent)
@@ -494,6 +595,7 @@ CDuplicatesDlg::CDuplicatesDlg(const std::vector<DuplicateRow>& rows, QWidget* p
     choice_ = {DuplicateChoice::kEdit, rows[static_cast<size_t>(selected.front().row())].ID};
     accept();
   });
+  connect(list, &QTableView::doubleClicked, edit, &QPushButton::click);
   connect(fresh, &QPushButton::clicked, this, [this] {
     choice_ = {DuplicateChoice::kNew, 0};
     accept();

@@ -43,12 +43,15 @@ class CInputDataDlg : public QDialog {
   int CurrentPage() const;
 
   int exec() override;
+  // Escape, the window's close button and "Отказ": a sheet with entered data asks first.
+  void reject() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QLineEdit* AddEdit(D1Field field, int max_length);
+  // An edit of `field`, as long and as wide as its facts say.
+  QLineEdit* AddEdit(D1Field field);
   QComboBox* AddCombo(D1Field field);
   QCheckBox* AddBox(SheetBox box);
   QWidget* Row(D1Field label_field, std::initializer_list<QWidget*> widgets,
@@ -58,16 +61,21 @@ class CInputDataDlg : public QDialog {
   void Sync();
   void ApplyFocus();
   void AfterAction();
+  // Enter or a full box: the next field of the page; after the page's last field the button
+  // that goes on ("Следващ" or "Запази"), never "Отказ".
+  void MoveOn();
 
   CTARV1Doc& doc_;
   Prompter& prompter_;
   CMainFrame* frame_ = nullptr;
+  Mode mode_;
   CInputData sheet_;
   bool syncing_ = false;
 
   QStackedWidget* pages_ = nullptr;
   QLabel* title_ = nullptr;
   QLabel* group_ = nullptr;
+  std::vector<QLabel*> rate_headings_;  // page 4: the two rate kinds, then the two payers
   std::map<D1Field, QWidget*> fields_;
   std::map<SheetBox, QCheckBox*> boxes_;
   QComboBox* invalid_ = nullptr;  // 5.3, a list "0" / "1" over SheetBox::kInvalid

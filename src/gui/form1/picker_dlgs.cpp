@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -126,6 +127,8 @@ CCodePickerDlg::CCodePickerDlg(CodeList& list, const char* const headers[2], CNk
       if (nkid_->Search()) ShowSelection();
       search_->setText(QString::fromUtf8(nkid_->SearchButtonText()));
     });
+    search_text_->installEventFilter(this);
+    search_->setAutoDefault(false);
     auto* row = new QHBoxLayout;
     row->addWidget(search_text_, 1);
     row->addWidget(search_);
@@ -135,6 +138,20 @@ CCodePickerDlg::CCodePickerDlg(CodeList& list, const char* const headers[2], CNk
   layout->addLayout(buttons);
   list_->resizeColumnToContents(0);
   resize(620, 460);
+  // The field's current code shows selected; typing in the list jumps to a code.
+  ShowSelection();
+  list_->setFocus();
+}
+
+bool CCodePickerDlg::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == search_text_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (search_->isEnabled()) search_->click();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void CCodePickerDlg::ShowSelection() {

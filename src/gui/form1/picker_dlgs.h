@@ -46,6 +46,10 @@ class CCodePickerDlg : public QDialog {
   QLineEdit* searchText() const { return search_text_; }
   QPushButton* searchButton() const { return search_; }
 
+ protected:
+  // Enter in the search text searches (it never chooses).
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   CCodePickerDlg(CodeList& list, const char* const headers[2], CNkidPicker* search,
                  QWidget* parent);

@@ -8,12 +8,14 @@
 #include <QVBoxLayout>
 
 #include "gui/form1/screen_rows_model.h"
+#include "gui/ui/help_key.h"
 
 namespace tarv::gui {
 
 CRecapDlg::CRecapDlg(CRecap& recap, Prompter& prompter, QWidget* parent)
     : QDialog(parent), recap_(recap) {
   setWindowTitle(QString::fromUtf8(CRecap::kCaption));
+  InstallHelpKey(this, prompter, kHelpRecap);
   model_ = new ScreenRowsModel(
       {"", "", ""}, [this] { return recap_.Lines().size(); },
       [this](size_t row, size_t column) { return recap_.Lines()[row][column]; }, this);

@@ -365,10 +365,14 @@ ActivityPickerDialog::ActivityPickerDialog(CAddPNID& picker, QWidget* parent)
     if (picker_.Confirm()) accept();
   });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  // A double click chooses; typed letters jump to a matching row (the current code shows
+  // selected when the picker opens).
+  connect(list_, &QTableView::doubleClicked, ok, &QPushButton::click);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(list_);
   layout->addLayout(buttons);
   Refresh();
+  list_->setFocus();
   resize(640, 480);
 }
 

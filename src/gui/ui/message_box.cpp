@@ -9,6 +9,7 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
+#include "app/resources.h"
 #include "ui/message_boxes.h"
 
 namespace tarv::gui {
@@ -22,7 +23,10 @@ QString Text(std::string_view s) {
 
 bool InstallBulgarianQtTranslation(QCoreApplication& app) {
   auto* translator = new QTranslator(&app);
+  // The copy installed with the program first, then Qt's own.
   if (!translator->load(QStringLiteral("qtbase_bg"),
+                        QString::fromStdString(ResourcePath("translations"))) &&
+      !translator->load(QStringLiteral("qtbase_bg"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     delete translator;
     return false;

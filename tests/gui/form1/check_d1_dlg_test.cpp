@@ -80,6 +80,13 @@ void CheckD1DlgTest::ReadsInBatchesAndListsTheRecords() {
   QVERIFY(other_event_ran_while_reading);
   QCOMPARE(dlg.model()->rowCount(), 300);
   QCOMPARE(dlg.progress()->value(), 100);
+  // The totals come up in a window of their own.
+  QTRY_VERIFY(dlg.summary() && dlg.summary()->isVisible());
+  QCOMPARE(dlg.summary()->windowTitle(), Utf("Резултат от проверката на файла"));
+  auto* totals = dlg.summary()->findChild<QPlainTextEdit*>();
+  QVERIFY(totals);
+  QVERIFY(totals->toPlainText().startsWith(Utf("Прочетени записи: 300\n")));
+  QVERIFY(totals->toPlainText().contains(Utf("03.2021: приети")));
 
   const QModelIndex rejected = dlg.model()->index(1, 0);
   QCOMPARE(rejected.data().toString(), QStringLiteral("2"));

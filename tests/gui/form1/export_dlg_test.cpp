@@ -88,6 +88,19 @@ void ExportDlgTest::PeriodsFillTheListAndTicksFollowTheSelection() {
   QVERIFY(!model->index(0, 0).data(Qt::DecorationRole).isNull());  // the error icon
   QVERIFY(model->index(1, 0).data(Qt::DecorationRole).isNull());
   QCOMPARE(model->index(3, 5).data().toString(), Utf("3"));
+  // The person's name beside the EGN; a person without a PEOPLE row shows the EGN alone.
+  bool named = false;
+  for (int r = 0; r < model->rowCount(); ++r) {
+    const QString egn = QString::fromStdString(dlg.screen().Row(static_cast<size_t>(r)).EGN);
+    const QString cell = model->index(r, 3).data().toString();
+    if (egn == Utf(test::kEgnPerson)) {
+      QCOMPARE(cell, egn + Utf("  ИВАНОВ ИП"));
+      named = true;
+    } else if (egn == Utf(test::kUnknownPerson)) {
+      QCOMPARE(cell, egn);
+    }
+  }
+  QVERIFY(named);
   QVERIFY(model->flags(model->index(0, 0)) & Qt::ItemIsUserCheckable);
   QVERIFY(dlg.button(Utf("Избор всички"))->isEnabled());
   QVERIFY(dlg.button(Utf("Непратени"))->isEnabled());
@@ -180,6 +193,10 @@ void ExportDlgTest::PeriodDialogChoosesTickedRows() {
   QCOMPARE(list->topLevelItemCount(), 3);
   QCOMPARE(list->headerItem()->text(0), Utf("ГОДИНА"));
   QCOMPARE(list->headerItem()->text(1), Utf("МЕСЕЦ"));
+  // The latest month comes ticked: one click less.
+  QCOMPARE(list->topLevelItem(2)->checkState(0), Qt::Checked);
+  QVERIFY(dlg.chooseButton()->isEnabled());
+  list->topLevelItem(2)->setCheckState(0, Qt::Unchecked);
   QVERIFY(!dlg.chooseButton()->isEnabled());
   list->topLevelItem(2)->setCheckState(0, Qt::Checked);
   QVERIFY(dlg.chooseButton()->isEnabled());
@@ -195,10 +212,11 @@ void ExportDlgTest::PeriodDialogChoosesTickedRows() {
   // Single choice: the selected row.
   CPeriodChoice single({{"2020", "12"}, {"2021", "1"}}, CPeriodChoice::Mode::kSingle);
   gui::CPeriodDlg one(single);
-  QVERIFY(!one.chooseButton()->isEnabled());
-  one.list()->setCurrentItem(one.list()->topLevelItem(1));
   QVERIFY(one.chooseButton()->isEnabled());
+  QCOMPARE(one.list()->currentItem(), one.list()->topLevelItem(1));
   QCOMPARE(single.Chosen(), (std::vector<D1Period>{{"2021", "1"}}));
+  one.list()->setCurrentItem(one.list()->topLevelItem(0));
+  QCOMPARE(single.Chosen(), (std::vector<D1Period>{{"2020", "12"}}));
 }
 
 void ExportDlgTest::TheExportCommandOpensTheScreen() {

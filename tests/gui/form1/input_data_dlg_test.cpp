@@ -1,6 +1,7 @@
 // The entry sheet offscreen, driven through its widgets: page 1 to "Запази", a failed rule
-// putting the focus on its field, Enter moving between fields, and the declaration list's
-// edit and delete.
+// putting the focus on its field, Enter moving between fields, a declaration typed by the
+// keyboard alone, "Отказ" asking, "Продължение" keeping the period, and the declaration
+// list's edit and delete.
 #include "gui/form1/input_data_dlg.h"
 
 #include <QApplication>
@@ -56,8 +57,40 @@ void Type(CInputDataDlg& dlg, D1Field field, const QString& text) {
     QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
     QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
   }
-  QTest::keyClick(edit, Qt::Key_Return);
+  // A full code box has moved on by itself.
+  if (edit->hasFocus()) QTest::keyClick(edit, Qt::Key_Return);
   QApplication::processEvents();
+}
+
+// ---- The keyboard alone: every key goes to the widget that has the focus.
+QWidget* Focused() { return QApplication::focusWidget(); }
+
+void Settle() {
+  QApplication::processEvents();  // the focus a page or a refusal asks for comes in a timer
+  QApplication::processEvents();
+}
+
+void Keys(const QString& text) {
+  for (const QChar c : text) {
+    QWidget* target = Focused();
+    QVERIFY(target);
+    QTest::sendKeyEvent(QTest::Press, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    Settle();
+  }
+}
+
+void Press(Qt::Key key) {
+  QWidget* target = Focused();
+  QVERIFY(target);
+  QTest::keyClick(target, key);
+  Settle();
+}
+
+// Enter, as often as it takes (and never more than `limit` times) to reach `target`.
+void EnterUntil(QWidget* target, int limit = 25) {
+  for (int i = 0; i < limit && Focused() != target; ++i) Press(Qt::Key_Return);
+  QVERIFY2(Focused() == target, Focused() ? qPrintable(Focused()->metaObject()->className()) : "");
 }
 
 void Choose(CInputDataDlg& dlg, D1Field field, const QString& text) {
@@ -84,6 +117,10 @@ class InputDataDlgTest : public QObject {
 
  private slots:
   void SheetIsDrivenFromPage1ToSaving();
+  void KeyboardAloneTypesADeclarationThroughFivePages();
+  void EnterOnPage5NeverDiscards();
+  void CancelAsksBeforeDiscardingEnteredData();
+  void ContinueKeepsTheMonthAndYearJustUsed();
   void ListEditsAndDeletesTheChosenRow();
 };
 
@@ -162,6 +199,208 @@ void InputDataDlgTest::SheetIsDrivenFromPage1ToSaving() {
   QCOMPARE(row->C2201, 14.6);
   QCOMPARE(fx.db().Scalar("SELECT FAMILY FROM PEOPLE WHERE EGN = '7501010010'").AsText(),
            std::string("ИВАНОВ"));
+}
+
+// A declaration of March 2021 typed with keys only: each page opens on its first field, full
+// code boxes move on by themselves, Enter walks the fields and then presses "Следващ" or
+// "Запази", names turn to capitals.
+void InputDataDlgTest::KeyboardAloneTypesADeclarationThroughFivePages() {
+  Fixture fx;
+  CInputDataDlg dlg(*fx.doc, fx.prompter, CInputDataDlg::Mode::kNew, -1);
+  dlg.show();
+  QVERIFY(QTest::qWaitForWindowActive(&dlg));
+  Settle();
+  QCOMPARE(Focused(), dlg.FieldWidget(D1Field::kCorrection));
+
+  Press(Qt::Key_Return);
+  QCOMPARE(Focused(), dlg.FieldWidget(D1Field::kMonth));
+  Keys(Utf("Мар"));
+  Press(Qt::Key_Return);
+  QCOMPARE(Focused(), dlg.FieldWidget(D1Field::kYear));
+  Keys("2021");
+  QCOMPARE(dlg.sheet().Month(), 3);
+  QCOMPARE(dlg.sheet().Year(), 2021);
+  EnterUntil(dlg.FieldWidget(D1Field::kIdentifier));
+  Keys("7501010010");
+  Press(Qt::Key_Return);  // passes "Персонал" by
+  QCOMPARE(Focused(), dlg.FieldWidget(D1Field::kFamily));
+  Keys(Utf("иванов"));
+  QCOMPARE(Edit(dlg, D1Field::kFamily)->text(), Utf("ИВАНОВ"));
+  Press(Qt::Key_Return);
+  Keys(Utf("ип"));
+  Press(Qt::Key_Return);
+  QCOMPARE(Focused(), dlg.button(Utf("Следващ")));
+  Press(Qt::Key_Return);
+  QCOMPARE(dlg.CurrentPage(), 1);
+
+  QCOMPARE(Focused(), dlg.FieldWidget(D1Field::kC12));
+  Keys("01");  // full: on to 12.1, past its "?"
+  QCOMPARE(Focused(), dlg.FieldWidget(D1Field::kC121));
+  Keys("3");
+  Press(Qt::Key_Return);
+  QCOMPARE(Focused(), dlg.FieldWidget(D1Field::kC122));
+  Keys("0111");
+  QCOMPARE(Focused(), dlg.FieldWidget(D1Field::kC123));
+  QCOMPARE(Edit(dlg, D1Field::kC123)->text(), Utf("01"));
+  EnterUntil(dlg.button(Utf("Следващ")));
+  Press(Qt::Key_Return);
+  QCOMPARE(dlg.CurrentPage(), 2);
+
+  QCOMPARE(Focused(), dlg.FieldWidget(D1Field::kP2));  // 16 position 1 is hidden from 2017
+  const int wm = test::WeekdayCount(2021, 3);
+  Keys(QString::number(wm / 10) + QString::number(wm % 10) + "88");  // four one-digit boxes
+  QCOMPARE(Focused(), dlg.FieldWidget(D1Field::kC161));
+  Keys(QString::number(wm));
+  EnterUntil(dlg.FieldWidget(D1Field::kC167));
+  Keys(QString::number(wm * 8));
+  EnterUntil(dlg.button(Utf("Следващ")));
+  Press(Qt::Key_Return);
+  QCOMPARE(dlg.CurrentPage(), 3);
+
+  QVERIFY(!qobject_cast<QPushButton*>(Focused()));
+  QCOMPARE(Focused(), dlg.FieldWidget(dlg.sheet().FirstEditableField()));
+  EnterUntil(dlg.FieldWidget(D1Field::kC21));
+  Keys("1000,50");
+  EnterUntil(dlg.button(Utf("Следващ")));
+  QCOMPARE(Edit(dlg, D1Field::kC21)->text(), Utf("1000.50"));
+  Press(Qt::Key_Return);
+  QCOMPARE(dlg.CurrentPage(), 4);
+
+  QCOMPARE(Focused(), dlg.FieldWidget(D1Field::kC29));
+  Keys("1000.50");
+  Press(Qt::Key_Return);
+  QCOMPARE(Focused(), dlg.FieldWidget(D1Field::kC30));
+  Keys("0");
+  EnterUntil(dlg.FieldWidget(D1Field::kC31));
+  Keys("800");
+  EnterUntil(dlg.BoxWidget(SheetBox::kContinue));
+  Press(Qt::Key_Space);
+  QVERIFY(!dlg.sheet().Box(SheetBox::kContinue));
+  Press(Qt::Key_Return);
+  QCOMPARE(Focused(), dlg.button(Utf("Запази")));
+  Press(Qt::Key_Return);
+
+  QCOMPARE(dlg.result(), int(QDialog::Accepted));
+  QVERIFY(fx.prompter.messages.empty());
+  const auto row = LoadD1Record(fx.db(), dlg.sheet().ID());
+  QVERIFY(row);
+  QCOMPARE(row->EGN, std::string("7501010010"));
+  QCOMPARE(row->YEAR + "/" + row->MONTH, std::string("2021/3"));
+  QCOMPARE(row->C122, std::string("0111"));
+  QCOMPARE(row->C16, std::string("02388"));
+  QCOMPARE(row->C21, 1000.5);
+  QCOMPARE(row->C31, 800.0);
+  QCOMPARE(fx.db().Scalar("SELECT FAMILY || INITIALS FROM PEOPLE").AsText(),
+           std::string("ИВАНОВИП"));
+}
+
+// Walks a sheet of March 2021 to page 5 through its widgets.
+void ToPage5(Fixture& fx, CInputDataDlg& dlg) {
+  dlg.show();
+  QVERIFY(QTest::qWaitForWindowActive(&dlg));
+  Choose(dlg, D1Field::kYear, "2021");
+  Choose(dlg, D1Field::kMonth, Utf("Март"));
+  Type(dlg, D1Field::kIdentifier, "7501010010");
+  Type(dlg, D1Field::kFamily, Utf("ИВАНОВ"));
+  Type(dlg, D1Field::kInitials, Utf("ИП"));
+  Click(dlg, "Следващ");
+  Type(dlg, D1Field::kC12, "01");
+  Choose(dlg, D1Field::kC121, "3");
+  Type(dlg, D1Field::kC122, "0111");
+  Click(dlg, "Следващ");
+  const int wm = test::WeekdayCount(2021, 3);
+  Type(dlg, D1Field::kP2, QString::number(wm / 10));
+  Type(dlg, D1Field::kP3, QString::number(wm % 10));
+  Type(dlg, D1Field::kP4, "8");
+  Type(dlg, D1Field::kP5, "8");
+  Type(dlg, D1Field::kC161, QString::number(wm));
+  Type(dlg, D1Field::kC167, QString::number(wm * 8));
+  Click(dlg, "Следващ");
+  Type(dlg, D1Field::kC21, "1000");
+  Click(dlg, "Следващ");
+  QCOMPARE(dlg.CurrentPage(), 4);
+  QCOMPARE(fx.prompter.messages.size(), size_t{0});
+  Settle();
+}
+
+// Enter on every control of page 5 walks to "Запази" (never to "Отказ") and saves.
+void InputDataDlgTest::EnterOnPage5NeverDiscards() {
+  Fixture fx;
+  CInputDataDlg dlg(*fx.doc, fx.prompter, CInputDataDlg::Mode::kNew, -1);
+  ToPage5(fx, dlg);
+  QCOMPARE(Focused(), dlg.FieldWidget(D1Field::kC29));
+  Keys("1000");
+  QPushButton* cancel = dlg.button(Utf("Отказ"));
+  for (int i = 0; i < 12 && Focused() != dlg.button(Utf("Запази")); ++i) {
+    QVERIFY(Focused() != cancel);
+    Press(Qt::Key_Return);
+    QVERIFY(dlg.isVisible());
+  }
+  QCOMPARE(Focused(), dlg.button(Utf("Запази")));
+  QVERIFY(!cancel->autoDefault() && !cancel->isDefault());
+  Press(Qt::Key_Return);
+  QCOMPARE(dlg.result(), int(QDialog::Accepted));
+  QVERIFY(dlg.sheet().Saved());
+  QCOMPARE(fx.db().Scalar("SELECT COUNT(*) FROM TARV1").AsInt(), int64_t{1});
+}
+
+void InputDataDlgTest::CancelAsksBeforeDiscardingEnteredData() {
+  Fixture fx;
+  {
+    // Nothing entered: "Отказ" closes at once.
+    CInputDataDlg dlg(*fx.doc, fx.prompter, CInputDataDlg::Mode::kNew, -1);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dlg));
+    Click(dlg, "Отказ");
+    QVERIFY(!dlg.isVisible());
+    QVERIFY(fx.prompter.messages.empty());
+  }
+  CInputDataDlg dlg(*fx.doc, fx.prompter, CInputDataDlg::Mode::kNew, -1);
+  dlg.show();
+  QVERIFY(QTest::qWaitForWindowActive(&dlg));
+  Type(dlg, D1Field::kIdentifier, "7501010010");
+  fx.prompter.answers = {Answer::kNo};
+  Click(dlg, "Отказ");
+  QCOMPARE(fx.prompter.messages.size(), size_t{1});
+  QCOMPARE(fx.prompter.messages[0].text, std::string(kDiscardSheetQuestion));
+  QCOMPARE(fx.prompter.messages[0].buttons, MessageButtons::kYesNo);
+  QVERIFY(dlg.isVisible());
+  QCOMPARE(Edit(dlg, D1Field::kIdentifier)->text(), Utf("7501010010"));
+
+  // Escape asks the same; "Да" discards.
+  fx.prompter.answers = {Answer::kYes};
+  QTest::keyClick(Edit(dlg, D1Field::kFamily), Qt::Key_Escape);
+  QCOMPARE(fx.prompter.messages.size(), size_t{2});
+  QVERIFY(!dlg.isVisible());
+  QCOMPARE(dlg.result(), int(QDialog::Rejected));
+  QCOMPARE(fx.db().Scalar("SELECT COUNT(*) FROM TARV1").AsInt(), int64_t{0});
+}
+
+void InputDataDlgTest::ContinueKeepsTheMonthAndYearJustUsed() {
+  Fixture fx;
+  {
+    CInputDataDlg dlg(*fx.doc, fx.prompter, CInputDataDlg::Mode::kNew, -1);
+    ToPage5(fx, dlg);
+    Type(dlg, D1Field::kC29, "1000");
+    Choose(dlg, D1Field::kC30, "0");
+    QVERIFY(dlg.BoxWidget(SheetBox::kContinue)->isChecked());
+    Click(dlg, "Запази");
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    QVERIFY(dlg.sheet().FurtherEntry());
+  }
+  {
+    CInputDataDlg next(*fx.doc, fx.prompter, CInputDataDlg::Mode::kNew, -1);
+    QCOMPARE(next.sheet().Month(), 3);
+    QCOMPARE(next.sheet().Year(), 2021);
+    QCOMPARE(qobject_cast<QComboBox*>(next.FieldWidget(D1Field::kMonth))->currentText(),
+             Utf("Март"));
+    QVERIFY(next.sheet().Text(D1Field::kIdentifier).empty());
+    next.show();
+    QVERIFY(QTest::qWaitForWindowActive(&next));
+    Click(next, "Отказ");  // nothing entered: closed, and the period is forgotten
+  }
+  CInputDataDlg fresh(*fx.doc, fx.prompter, CInputDataDlg::Mode::kNew, -1);
+  QVERIFY(fresh.sheet().Year() != 2021 || fresh.sheet().Month() != 3);
 }
 
 void InputDataDlgTest::ListEditsAndDeletesTheChosenRow() {

@@ -1,0 +1,71 @@
+#include "gui/ui/report_viewer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "text/cp1251.h"
+
+namespace tarv::gui {
+
+QString ReportFileText(const QByteArray& bytes) {
+  QByteArray body = bytes;
+  while (body.endsWith('\x1A')) body.chop(1);
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString as_utf8 = utf8.decode(body);
+  QString text = utf8.hasError() ? QString::fromStdString(Cp1251ToUtf8(std::string_view(
+                                       body.constData(), static_cast<size_t>(body.size()))))
+                                 : as_utf8;
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return text;
+}
+
+ReportViewer::ReportViewer(const QString& path, QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QFileInfo(path).fileName());
+  view_ = new QTextBrowser(this);
+  view_->setReadOnly(true);
+  view_->setOpenLinks(true);
+  view_->setOpenExternalLinks(false);
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) {
+    view_->setSource(QUrl::fromLocalFile(path));
+    loaded_ = !view_->document()->isEmpty();
+  } else {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+      view_->setLineWrapMode(QTextEdit::NoWrap);
+      view_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+      view_->setPlainText(ReportFileText(file.readAll()));
+      loaded_ = true;
+    }
+  }
+  if (!loaded_) {
+    view_->setPlainText(QStringLiteral("Файлът %1 не може да бъде прочетен.").arg(path));
+  }
+  auto* close = new QPushButton(QStringLiteral("Затвори"), this);
+  close->setDefault(true);
+  connect(close, &QPushButton::clicked, this, &QDialog::accept);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(close);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(view_, 1);
+  layout->addLayout(buttons);
+  resize(820, 600);
+}
+
+ReportViewer* ShowInViewer(const QString& path, QWidget* parent) {
+  auto* viewer = new ReportViewer(path, parent);
+  viewer->setAttribute(Qt::WA_DeleteOnClose);
+  viewer->show();
+  viewer->raise();
+  return viewer;
+}
+
+}  // namespace tarv::gui
