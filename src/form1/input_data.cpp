@@ -620,16 +620,8 @@ InsuredPerson CInputData::Person() const {
   return p;
 }
 
-D1Record CInputData::BuildRecord(bool error) const {
-  const D1Declaration d = Declaration();
-  const std::string now = RecordTimeStampNow();
+D1Record DeclarationRecord(const D1Declaration& d) {
   D1Record r;
-  if (!insert_ && source_) {
-    r = *source_;  // keeps ID, SEND and DATE_CREATE
-    r.DATE_MODIFIED = now;
-  } else {
-    r.DATE_CREATE = now;
-  }
   r.EIK = d.EIK;
   r.EGN = d.EGN;
   r.YEAR = std::to_string(d.year);
@@ -639,7 +631,6 @@ D1Record CInputData::BuildRecord(bool error) const {
   r.C121 = d.C121.empty() ? "0" : d.C121;
   r.C122 = d.C122;
   r.C123 = d.C123.empty() ? "0" : d.C123;
-  if (!Enabled(D1Field::kC122)) ClearActivityFields(r);
   r.C124 = d.C124;
   r.C13 = d.C13;
   r.C131 = d.year >= 2015 ? EncodeC131(d.year, d.summed) : std::string();
@@ -671,6 +662,23 @@ D1Record CInputData::BuildRecord(bool error) const {
   r.C32 = a.C32;
   r.C33 = a.C33;
   r.C34 = a.C34;
+  return r;
+}
+
+D1Record CInputData::BuildRecord(bool error) const {
+  const D1Declaration d = Declaration();
+  const std::string now = RecordTimeStampNow();
+  D1Record r = DeclarationRecord(d);
+  if (!insert_ && source_) {
+    // Keeps ID, SEND and DATE_CREATE of the row being edited.
+    r.ID = source_->ID;
+    r.SEND = source_->SEND;
+    r.DATE_CREATE = source_->DATE_CREATE;
+    r.DATE_MODIFIED = now;
+  } else {
+    r.DATE_CREATE = now;
+  }
+  if (!Enabled(D1Field::kC122)) ClearActivityFields(r);
   for (const D1FieldFacts& f : D1FieldFactsTable()) {
     if (f.kind == D1ValueKind::kRate)
       r.*(f.stored) = Visible(f.field) ? ParseCDouble(Text(f.field)) : 0;

@@ -84,6 +84,10 @@ struct ControlState {
 
 class CInputData;
 
+// The TARV1 row of a declaration as the entry sheet stores it: identity, codes, periods, days
+// and amounts. Rates, time stamps, SEND and ERROR_C are left to the caller.
+D1Record DeclarationRecord(const D1Declaration& d);
+
 // Page 1: fields 1 to 11.
 class CPage0 {
  public:

@@ -18,6 +18,7 @@
 #include "form1/d1_record.h"
 #include "form1/d1_rules.h"
 #include "form1/export_d1.h"
+#include "form1/input_data.h"
 #include "support/test_support.h"
 #include "text/format.h"
 
@@ -267,37 +268,7 @@ std::vector<AgreementCase> AgreementCases() {
 
 // The TARV1 row the entry sheet stores for a declaration.
 D1Record StoredRecord(const D1Declaration& d) {
-  D1Record r;
-  r.EIK = d.EIK;
-  r.EGN = d.EGN;
-  r.YEAR = std::to_string(d.year);
-  r.MONTH = std::to_string(d.month);
-  r.K_KOR = StoredCorrectionCode(d.correction);
-  r.C12 = d.C12;
-  r.C121 = d.C121.empty() ? "0" : d.C121;
-  r.C122 = d.C122;
-  r.C123 = d.C123.empty() ? "0" : d.C123;
-  r.C124 = d.C124;
-  r.C13 = d.C13;
-  r.C131 = EncodeC131(d.year, d.summed);
-  r.C14 = EncodePeriodDays(d.starts);
-  r.C15 = EncodePeriodDays(d.ends);
-  Field16 c16 = d.days.c16;
-  c16.code = d.year <= 2016 ? c16.code : (d.year <= 2020 ? d.code15_1 : 0);
-  r.C16 = EncodeC16(c16);
-  r.C161 = EncodeDayCount(d.days.C161);
-  r.C162 = EncodeDayCount(d.days.C162);
-  r.C163 = EncodeDayCount(d.days.C163);
-  r.C164 = EncodeDayCount(d.days.C164);
-  r.C165 = EncodeDayCount(d.days.C165);
-  r.C166 = EncodeDayCount(d.days.C166);
-  r.C16A = EncodeDayCount(d.days.C16A);
-  r.C167 = EncodeHourCount(d.days.C167);
-  r.C168 = EncodeHourCount(d.days.C168);
-  const D1Amounts& a = d.amounts;
-  r.C17 = a.C17, r.C171 = a.C171, r.C172 = a.C172, r.C19 = a.C19, r.C21 = a.C21;
-  r.C24 = a.C24, r.C27 = a.C27, r.C29 = a.C29, r.C31 = a.C31, r.C31A = a.C31A;
-  r.C32 = a.C32, r.C33 = a.C33, r.C34 = a.C34;
+  D1Record r = DeclarationRecord(d);
   const D1RateTexts& t = d.rates;
   r.C18 = ParseCDouble(t.C18), r.C2001 = ParseCDouble(t.C2001), r.C2002 = ParseCDouble(t.C2002);
   r.C2201 = ParseCDouble(t.C2201), r.C2202 = ParseCDouble(t.C2202);
