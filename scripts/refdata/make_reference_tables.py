@@ -7,12 +7,14 @@ SOURCE_DIR holds the gathered public data (kinds_of_insured.csv, mod/mod_2019_20
 mod/activities_2019_2025.csv); OUT_DIR defaults to data/reference beside this script's
 repository. The tables written are CELL120_201901, VT01_<date>_1/_2, VT02_201901,
 ACTIVE_CELL12, NOT_NULL, VT23_<date> of 2019 to March 2025, CELL123_<year>01 of 2019 to 2025
-and CELL123_202504; DATEOFCHANGES is rewritten with the dates of every family. The other
-tables of data/reference are left as they are. data/reference/SOURCES.md explains every choice
+and CELL123_202504, and PAYMENT (form 6 payment kinds, from form6/payment_kinds.csv);
+DATEOFCHANGES is rewritten with the dates of every family. The other tables of
+data/reference are left as they are. data/reference/SOURCES.md explains every choice
 made here.
 """
 import csv
 import os
+import re
 import sys
 
 SRC = sys.argv[1]
@@ -307,6 +309,18 @@ for year in range(2019, 2026):
 with open(os.path.join(OUT, "CELL123_202601.csv"), encoding="utf-8") as f:
     rows = [r for r in csv.reader(f)][1:]
 write("CELL123_202504", ["C123", "NAME"], rows)
+
+# ---- payment kinds of form 6 ----
+# form6/payment_kinds.csv holds the meanings found for kinds 4 to 9 (medium) and the inferred
+# ones of 1 to 3 (low); contributions/payment_kinds.csv is the older, wholly inferred list.
+kinds6 = list(csv.DictReader(open(os.path.join(SRC, "form6", "payment_kinds.csv"),
+                                  encoding="utf-8")))
+assert [r["code"] for r in kinds6] == [str(c) for c in range(1, 10)]
+# The wording of kinds 1 to 3 ends in a note on how it was inferred; the user sees their years
+# instead.
+write("PAYMENT", ["ID_PAYMENT", "PAYMENT"],
+      [[r["code"], check_cp1251(re.sub(r" \(описание по полетата [^)]*\)", " (до 2012 г.)",
+                                       r["description_bg"]))] for r in kinds6])
 
 # ---- change dates ----
 families = ["C120", "C122", "C123", "SOCIAL", "HEALTH", "C21_MIN_MAX", "C21_MIN_MAX_26",

@@ -39,8 +39,8 @@ const std::array<const char*, 3>& CAddTarv6::CodeEntries() {
 
 const std::array<const char*, 14>& CAddTarv6::MonthEntries() {
   static const std::array<const char*, 14> kEntries = {
-      " ",    "Януари", "Февруари", "Март",     "Април",    "Май",      "Юни",
-      "Юли",  "Август", "Септември", "Октомври", "Ноември", "Декември", "13"};
+      " ",   "Януари", "Февруари",  "Март",     "Април",   "Май",      "Юни",
+      "Юли", "Август", "Септември", "Октомври", "Ноември", "Декември", "13"};
   return kEntries;
 }
 
@@ -73,13 +73,12 @@ void CAddTarv6::Load(const D6Record& record) {
     const D6Column& stored = record.columns[n - 1];
     if (!stored.Used()) continue;
     Column& c = col(n);
-    const int number = AllDigits(stored.KOD_K) && stored.KOD_K.size() < 4 ? std::stoi(stored.KOD_K)
-                                                                         : 1;
+    const int number =
+        AllDigits(stored.KOD_K) && stored.KOD_K.size() < 4 ? std::stoi(stored.KOD_K) : 1;
     c.code = std::min(number + 1, 2);
     c.month_on = c.year_on = true;
-    const int year = AllDigits(stored.YEAR_I) && stored.YEAR_I.size() == 4
-                         ? std::stoi(stored.YEAR_I)
-                         : 0;
+    const int year =
+        AllDigits(stored.YEAR_I) && stored.YEAR_I.size() == 4 ? std::stoi(stored.YEAR_I) : 0;
     c.year = year >= kD6FirstYear && year <= current_year_ ? year : 0;
     c.list_year = c.year;
     c.kinds = D6KindsOfYear(c.year);
@@ -88,10 +87,10 @@ void CAddTarv6::Load(const D6Record& record) {
     for (int kind : c.kinds) {
       if (kind && std::to_string(kind) == stored.KOD_PAYMENT) c.kind = kind;
     }
-    const int month = AllDigits(stored.MONTH_I) && !stored.MONTH_I.empty() &&
-                              stored.MONTH_I.size() <= 2
-                          ? std::stoi(stored.MONTH_I)
-                          : 0;
+    const int month =
+        AllDigits(stored.MONTH_I) && !stored.MONTH_I.empty() && stored.MONTH_I.size() <= 2
+            ? std::stoi(stored.MONTH_I)
+            : 0;
     c.month = month >= 1 && month <= kD6Month13 ? month : 0;
     c.date = ParseD6Date(stored.DATE_PAYMENT);
     for (int f = 0; f < kD6AmountCount; ++f) {
@@ -117,13 +116,20 @@ bool CAddTarv6::Enabled(int n, D6Control control, int field) const {
   if (saved_) return false;
   const Column& c = col(n);
   switch (control) {
-    case D6Control::kCode: return true;
-    case D6Control::kMonth: return c.month_on;
-    case D6Control::kYear: return c.year_on;
-    case D6Control::kKind: return c.kind_on;
-    case D6Control::kAmount: return c.amount_on.at(field - kD6FirstAmountField);
-    case D6Control::kDate: return c.date_on;
-    case D6Control::kNone: return false;
+    case D6Control::kCode:
+      return true;
+    case D6Control::kMonth:
+      return c.month_on;
+    case D6Control::kYear:
+      return c.year_on;
+    case D6Control::kKind:
+      return c.kind_on;
+    case D6Control::kAmount:
+      return c.amount_on.at(field - kD6FirstAmountField);
+    case D6Control::kDate:
+      return c.date_on;
+    case D6Control::kNone:
+      return false;
   }
   return false;
 }
@@ -189,8 +195,7 @@ bool CAddTarv6::SetDateText(int n, const std::string& text) {
                         (date->year <= current_year_ ||
                          (date->year == current_year_ + 1 && date->month == 1 && date->day == 1));
   if (!in_range) {
-    prompter_.Error("Некоректна дата на изплащане / начисляване.(Колона " + std::to_string(n) +
-                        ")",
+    prompter_.Error("Некоректна дата на изплащане / начисляване.(Колона " + std::to_string(n) + ")",
                     kD6Caption);
     focus_ = {n, D6Control::kDate};
     return false;

@@ -39,8 +39,7 @@ class CAddTarv6 {
   // A new declaration of `employer` (id < 0) or the stored one with this ID. The year lists
   // run from 2005 to `current_year`, and the date box takes dates from 1 January 2005 to
   // 1 January of the year after it.
-  CAddTarv6(Database& db, Prompter& prompter, Employer employer, int current_year,
-            int64_t id = -1);
+  CAddTarv6(Database& db, Prompter& prompter, Employer employer, int current_year, int64_t id = -1);
 
   // Reads the declaration to edit (nothing to read for a new one). False when it cannot be
   // read; the reason was shown.
@@ -53,7 +52,7 @@ class CAddTarv6 {
   const Employer& employer() const { return employer_; }
 
   // ---- The fixed lists.
-  static const std::array<const char*, 3>& CodeEntries();   // " ", "0", "K"
+  static const std::array<const char*, 3>& CodeEntries();    // " ", "0", "K"
   static const std::array<const char*, 14>& MonthEntries();  // " ", "Януари" .. "13"
   // " ", "2005" .. the current year.
   std::vector<std::string> YearEntries() const;

@@ -48,10 +48,14 @@ D6FontFit Fitting(D6Font font) {
 TwipRect D6ValueCell(int field, int n) {
   const int x = ColumnLeft(n);
   switch (field) {
-    case 7: return {x + 864, kCodeRowTop, x + 1296, kCodeRowTop + kRowHeight};
-    case 8: return {x + 1296, kField9Top, x + kColumnWidth, kField9Top + kRowHeight};
-    case 9: return {x, kField9Top, x + 1296, kField9Top + kRowHeight};
-    default: return {x, FieldTop(field), x + kColumnWidth, FieldTop(field) + kRowHeight};
+    case 7:
+      return {x + 864, kCodeRowTop, x + 1296, kCodeRowTop + kRowHeight};
+    case 8:
+      return {x + 1296, kField9Top, x + kColumnWidth, kField9Top + kRowHeight};
+    case 9:
+      return {x, kField9Top, x + 1296, kField9Top + kRowHeight};
+    default:
+      return {x, FieldTop(field), x + kColumnWidth, FieldTop(field) + kRowHeight};
   }
 }
 
@@ -61,11 +65,11 @@ D6PrintPage BuildD6PrintPage(const D6PrintSource& source) {
   for (int y : {1116, 1596}) page.lines.push_back({kLeft, y, kRight, y});
   for (int y = 1836; y <= 7596; y += kRowHeight) page.lines.push_back({kLeft, y, kRight, y});
   static constexpr TwipLine kVertical[] = {
-      {744, 1596, 744, 1836},   {1764, 1116, 1764, 1596}, {2304, 1836, 2304, 8076},
-      {3168, 1836, 3168, 2316}, {3600, 1596, 3600, 2796}, {4464, 1596, 4464, 7116},
-      {5328, 1836, 5328, 2316}, {5760, 1836, 5760, 2796}, {6624, 144, 6624, 1116},
-      {6624, 1836, 6624, 7116}, {7488, 1836, 7488, 2316}, {7920, 144, 7920, 1116},
-      {7920, 1596, 7920, 2796}, {8784, 1116, 8784, 7116}, {9648, 1836, 9648, 2316},
+      {744, 1596, 744, 1836},     {1764, 1116, 1764, 1596},  {2304, 1836, 2304, 8076},
+      {3168, 1836, 3168, 2316},   {3600, 1596, 3600, 2796},  {4464, 1596, 4464, 7116},
+      {5328, 1836, 5328, 2316},   {5760, 1836, 5760, 2796},  {6624, 144, 6624, 1116},
+      {6624, 1836, 6624, 7116},   {7488, 1836, 7488, 2316},  {7920, 144, 7920, 1116},
+      {7920, 1596, 7920, 2796},   {8784, 1116, 8784, 7116},  {9648, 1836, 9648, 2316},
       {10080, 1116, 10080, 1596}, {10080, 1836, 10080, 2796}};
   for (const TwipLine& line : kVertical) page.lines.push_back(line);
 

@@ -7,26 +7,35 @@ namespace tarv {
 
 namespace {
 
-constexpr const char* kTextBases[] = {"KOD_K", "KOD_PAYMENT", "MONTH_I", "YEAR_I",
-                                      "DATE_PAYMENT"};
+constexpr const char* kTextBases[] = {"KOD_K", "KOD_PAYMENT", "MONTH_I", "YEAR_I", "DATE_PAYMENT"};
 
 std::string D6TextField(const D6Column& c, int which) {
   switch (which) {
-    case 0: return c.KOD_K;
-    case 1: return c.KOD_PAYMENT;
-    case 2: return c.MONTH_I;
-    case 3: return c.YEAR_I;
-    default: return c.DATE_PAYMENT;
+    case 0:
+      return c.KOD_K;
+    case 1:
+      return c.KOD_PAYMENT;
+    case 2:
+      return c.MONTH_I;
+    case 3:
+      return c.YEAR_I;
+    default:
+      return c.DATE_PAYMENT;
   }
 }
 
 std::string& D6TextRef(D6Column& c, int which) {
   switch (which) {
-    case 0: return c.KOD_K;
-    case 1: return c.KOD_PAYMENT;
-    case 2: return c.MONTH_I;
-    case 3: return c.YEAR_I;
-    default: return c.DATE_PAYMENT;
+    case 0:
+      return c.KOD_K;
+    case 1:
+      return c.KOD_PAYMENT;
+    case 2:
+      return c.MONTH_I;
+    case 3:
+      return c.YEAR_I;
+    default:
+      return c.DATE_PAYMENT;
   }
 }
 
@@ -58,8 +67,8 @@ const D6Statements& D6Sql() {
       marks += "?";
       sets += name + " = ?";
     }
-    s.insert_sql = "INSERT INTO TARV6 (" + names +
-                   ", SEND, DATE_CREATE, DATE_MODIFIED) VALUES (" + marks + ", ?, ?, ?)";
+    s.insert_sql = "INSERT INTO TARV6 (" + names + ", SEND, DATE_CREATE, DATE_MODIFIED) VALUES (" +
+                   marks + ", ?, ?, ?)";
     s.update_sql = "UPDATE TARV6 SET " + sets + ", DATE_MODIFIED = ? WHERE ID = ?";
     return s;
   }();
@@ -111,7 +120,8 @@ D6Record ReadD6Record(const Recordset& rs) {
       r.DATE_CREATE = v.AsText();
     } else if (name == "DATE_MODIFIED") {
       r.DATE_MODIFIED = v.AsText();
-    } else if (name.size() == 4 && name[0] == 'C' && std::isdigit(static_cast<unsigned char>(name[1])) &&
+    } else if (name.size() == 4 && name[0] == 'C' &&
+               std::isdigit(static_cast<unsigned char>(name[1])) &&
                std::isdigit(static_cast<unsigned char>(name[2])) &&
                std::isdigit(static_cast<unsigned char>(name[3]))) {
       const int field = (name[1] - '0') * 10 + (name[2] - '0');

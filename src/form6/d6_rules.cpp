@@ -53,9 +53,7 @@ double AmountValue(std::string text) {
   return ParseCDouble(text);
 }
 
-bool Blank(const std::string& text) {
-  return text.find_first_not_of(' ') == std::string::npos;
-}
+bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 }  // namespace
 
@@ -178,8 +176,7 @@ std::optional<D6Refusal> ValidateD6(const std::array<D6ColumnInput, kD6ColumnCou
       const bool none = std::none_of(columns.begin(), columns.end(),
                                      [](const D6ColumnInput& x) { return x.code != 0; });
       if (n == 1 && none) {
-        return D6Refusal{"Не е попълнена нито една колона ('Код корекция')",
-                         {1, D6Control::kCode}};
+        return D6Refusal{"Не е попълнена нито една колона ('Код корекция')", {1, D6Control::kCode}};
       }
       const bool typed = std::any_of(c.amounts.begin(), c.amounts.end(),
                                      [](const std::string& a) { return !Blank(a); });
@@ -218,8 +215,8 @@ std::optional<D6Refusal> ValidateD6(const std::array<D6ColumnInput, kD6ColumnCou
             "месеца и годината в поле 9.",
             D6Control::kDate);
       }
-      const bool last_of_period = d.year == c.year && d.month == c.month &&
-                                  d.day == D6DaysInMonth(c.year, c.month);
+      const bool last_of_period =
+          d.year == c.year && d.month == c.month && d.day == D6DaysInMonth(c.year, c.month);
       switch (c.kind) {
         case 1:
         case 2:

@@ -5,6 +5,8 @@
 #include "gui/form1/declaration_list_dlg.h"
 #include "gui/form1/export_dlg.h"
 #include "gui/form1/input_data_dlg.h"
+#include "gui/form6/add_tarv6_dlg.h"
+#include "gui/form6/report6_dlg.h"
 #include "gui/main_frame.h"
 #include "gui/registers/employer_dialogs.h"
 
@@ -19,6 +21,8 @@ ScreenRegistry BuiltScreens() {
       {cmd::kListD1, ModalScreen<CListD1Dlg>()},
       {cmd::kExportD1, ModalScreen<CExportDlg>()},
       {cmd::kCheckD1, ModalScreen<CheckD1Dialog>()},
+      {cmd::kInputD6, ModalScreen<CAddTarv6Dlg>()},
+      {cmd::kListD6, ModalScreen<CReport6Dlg>()},
   };
 }
 

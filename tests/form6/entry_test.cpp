@@ -187,8 +187,7 @@ TEST(D6EntryTest, RefusalShowsItsMessageAndStoresNothing) {
   s.SetKind(1, 4);
   EXPECT_FALSE(s.Save());
   ASSERT_EQ(fx.prompter.messages.size(), 1u);
-  EXPECT_EQ(fx.prompter.messages[0].text,
-            "Некоректна дата на изплащане / начисляване.(Колона 1)");
+  EXPECT_EQ(fx.prompter.messages[0].text, "Некоректна дата на изплащане / начисляване.(Колона 1)");
   EXPECT_EQ(fx.prompter.messages[0].caption, "Декларация Обр.6");
   EXPECT_EQ(s.Focus(), (D6Focus{1, D6Control::kDate}));
   EXPECT_EQ(fx.db.Scalar("SELECT COUNT(*) FROM TARV6").AsInt(), 0);

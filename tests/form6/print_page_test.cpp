@@ -1,8 +1,8 @@
 // The printed form 6 page as data: the grid, and each value in the cell of its field and
 // column; the Qt print test reads the same page back from a PDF.
-#include "form6/d6_print_page.h"
-
 #include <gtest/gtest.h>
+
+#include "form6/d6_print_page.h"
 
 namespace tarv {
 namespace {
@@ -48,9 +48,8 @@ TEST(D6PrintPageTest, ValuesStandInTheCellsOfTheirColumns) {
     const char* text;
   } cases[] = {
       {7, 1, " "},  // code "0" prints a blank
-      {8, 1, "4"},       {9, 1, "5/2023"},  {10, 1, "150.00"},   {12, 1, "20"},
-      {14, 1, "48.6"},   {18, 1, "31/05/2023"}, {7, 3, "K"},     {9, 3, "13/2024"},
-      {10, 3, "7"},
+      {8, 1, "4"},           {9, 1, "5/2023"}, {10, 1, "150.00"}, {12, 1, "20"}, {14, 1, "48.6"},
+      {18, 1, "31/05/2023"}, {7, 3, "K"},      {9, 3, "13/2024"}, {10, 3, "7"},
   };
   for (const auto& c : cases) {
     const D6PrintText* t = TextIn(page, D6ValueCell(c.field, c.column));

@@ -33,9 +33,27 @@ TEST(D6ListTest, RowsOfTheEmployerWithTheirTexts) {
   ASSERT_TRUE(list.Fill());
   ASSERT_EQ(list.RowCount(), 2u);
   EXPECT_EQ(CReport6::kHeaders.size(), list.Row(0).texts.size());
-  const std::vector<std::string> expected = {
-      "1", "0", "4", "5", "2024", "", "", "", "", "1", "", "13", "2023", "", "", "", "",
-      std::to_string(first), "2024/06/01 09:30", "", ""};
+  const std::vector<std::string> expected = {"1",
+                                             "0",
+                                             "4",
+                                             "5",
+                                             "2024",
+                                             "",
+                                             "",
+                                             "",
+                                             "",
+                                             "1",
+                                             "",
+                                             "13",
+                                             "2023",
+                                             "",
+                                             "",
+                                             "",
+                                             "",
+                                             std::to_string(first),
+                                             "2024/06/01 09:30",
+                                             "",
+                                             ""};
   EXPECT_EQ(list.Row(0).texts, expected);
   EXPECT_EQ(list.Row(0).ID, first);
   EXPECT_EQ(list.Text(1, 0), "");  // never exported
