@@ -4,18 +4,31 @@
 
 #include "cli/session.h"
 #include "form1/export_screen.h"
+#include "form6/d6_rules.h"
+#include "form6/export_screen.h"
 
 namespace tarv {
 namespace {
 
-// "YYYYMM" with a month from 01 to 12.
-std::string CheckPeriod(const std::string& text) {
+// "YYYYMM" with a month from 01 to `last_month`.
+std::string CheckPeriodUpTo(const std::string& text, int last_month) {
   const bool digits = text.size() == 6 && std::all_of(text.begin(), text.end(),
                                                       [](char c) { return c >= '0' && c <= '9'; });
   if (!digits) return "Периодът трябва да е във вида ГГГГММ: " + text;
   const int month = std::stoi(text.substr(4));
-  if (month < 1 || month > 12) return "Невалиден месец в периода: " + text;
+  if (month < 1 || month > last_month) return "Невалиден месец в периода: " + text;
   return {};
+}
+std::string CheckPeriod(const std::string& text) { return CheckPeriodUpTo(text, 12); }
+// Form 6 knows a month 13 after December.
+std::string CheckD6Period(const std::string& text) { return CheckPeriodUpTo(text, 13); }
+
+std::vector<std::pair<int, int>> YearMonths(const std::vector<std::string>& periods) {
+  std::vector<std::pair<int, int>> out;
+  for (const std::string& p : periods) {
+    out.emplace_back(std::stoi(p.substr(0, 4)), std::stoi(p.substr(4)));
+  }
+  return out;
 }
 
 }  // namespace
@@ -34,18 +47,24 @@ CLI::App* ExportCommand::Register(CLI::App& app) {
       ->type_name("ГГГГММ");
   d1_->add_flag("--unsent", unsent_, "Само непратените декларации");
   d1_->add_option("--out", out_, "Файлът, който да се запише")->required()->type_name("ФАЙЛ");
-  // Form 6 has no declarations in this version yet; whatever follows "d6" gets the same
-  // plain answer instead of an error about options that do not exist.
-  d6_ = sub->add_subcommand("d6", "Декларации Обр.6 (предстои; още не се записват)");
-  d6_->allow_extras();
+  d6_ = sub->add_subcommand("d6", "Създава текстов файл с декларации Обр.6 и месечна справка");
+  d6_->add_option("--employer", employers_,
+                  "ЕИК на осигурителя (за осигурителна каса: на всеки избран член)")
+      ->required()
+      ->type_name("ЕИК");
+  d6_->add_option("--period", periods_, "Месец ГГГГММ (ММ от 01 до 13); може да се повтаря")
+      ->required()
+      ->check(CLI::Validator(CheckD6Period, ""))
+      ->type_name("ГГГГММ");
+  d6_->add_flag("--unsent", unsent_, "Само непратените декларации");
+  d6_->add_option("--out", out_, "Файлът, който да се запише (справката се записва до него)")
+      ->required()
+      ->type_name("ФАЙЛ");
   return sub;
 }
 
 int ExportCommand::Run(CliStreams& io) {
-  if (d6_->parsed()) {
-    io.err << kD6NotYetMessage << "\n";
-    return kCliUsage;
-  }
+  if (d6_->parsed()) return RunD6(io);
   return RunD1(io);
 }
 
@@ -70,11 +89,7 @@ int ExportCommand::RunD1(CliStreams& io) {
   CExport screen(db, named.employers.front(), session.doc().OutputFolder(), prompter);
   if (screen.FundMode()) screen.SetMembers(employers_);
 
-  std::vector<std::pair<int, int>> year_months;
-  for (const std::string& p : periods_) {
-    year_months.emplace_back(std::stoi(p.substr(0, 4)), std::stoi(p.substr(4)));
-  }
-  const std::vector<D1Period> chosen = screen.OfferedPeriodsOf(year_months);
+  const std::vector<D1Period> chosen = screen.OfferedPeriodsOf(YearMonths(periods_));
   if (!screen.LoadPeriods(chosen)) return 1;
   if (unsent_) {
     screen.TickUnsent();
@@ -87,6 +102,48 @@ int ExportCommand::RunD1(CliStreams& io) {
   if (!result) return 1;
   io.out << "Брой записани декларации: " << result->records << "\n"
          << "Файл: " << out_ << "\n";
+  return 0;
+}
+
+int ExportCommand::RunD6(CliStreams& io) {
+  CliSession session(io);
+  // A database that cannot be opened or read is not a refusal of the export.
+  if (!session.Start()) return kCliUsage;
+  Database& db = session.doc().db();
+  Prompter& prompter = session.prompter();
+  auto refuse = [&](const std::string& text) {
+    prompter.Error(text, kD6Caption);
+    return 1;
+  };
+
+  // The employers named are judged as for form 1: the first one decides whether the file is
+  // its own or its fund's, every further one must be a member of that fund.
+  ExportEmployers named;
+  try {
+    named = ResolveExportEmployers(db, employers_);
+  } catch (const DbError& e) {
+    refuse(e.ShownText());
+    return kCliUsage;
+  }
+  if (!named.refusal.empty()) return refuse(named.refusal);
+
+  CExport6 screen(db, named.employers.front(), session.doc().OutputFolder(), prompter);
+  if (screen.Linked()) screen.SetMembers(employers_);
+  const std::vector<D6Period> chosen = screen.OfferedPeriodsOf(YearMonths(periods_));
+  if (!screen.AcceptPeriods(chosen)) return 1;
+  if (!screen.LoadPeriods(chosen)) return kCliUsage;
+  if (unsent_) {
+    screen.TickUnsent();
+  } else {
+    screen.TickAll();
+  }
+  if (screen.TickedCount() == 0) return refuse("Няма декларации за запис");
+
+  const std::optional<D6ExportOutcome> outcome = screen.WriteTo(out_);
+  if (!outcome) return 1;
+  io.out << "Брой записани декларации: " << outcome->file.declarations << "\n"
+         << "Файл: " << out_ << "\n";
+  if (!outcome->report_path.empty()) io.out << "Справка: " << outcome->report_path << "\n";
   return 0;
 }
 

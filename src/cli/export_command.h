@@ -15,10 +15,14 @@ namespace tarv {
 // fund exports in fund mode; then several members of that fund may be named. The check's
 // refusals and every other failure go to standard error with exit status 1; on success the
 // number of records and the file are printed. Usage errors exit with 2.
-// tarv-cli export d6 ... says that form 6 cannot be exported yet and exits with 2.
-inline constexpr const char* kD6NotYetMessage =
-    "Декларациите Обр.6 още не са включени в програмата: няма какво да се запише. Засега "
-    "tarv-cli записва само декларации Обр.1 (tarv-cli export d1).";
+//
+// tarv-cli export d6 --employer EIK [--employer EIK ...] --period YYYYMM [--period ...]
+//                    [--unsent] --out FILE
+// The same for form 6, as "Запис" of "Избор на декларации" does: the periods are months 01 to
+// 12 or 13; the monthly report goes beside FILE. Refusals (a fund's members with periods of
+// different years, an employer's text the file cannot carry, a missing employer) exit with 1
+// and write nothing. On success the number of declarations, the file and the report are
+// printed.
 
 class ExportCommand : public CliCommand {
  public:
@@ -27,6 +31,7 @@ class ExportCommand : public CliCommand {
 
  private:
   int RunD1(CliStreams& io);
+  int RunD6(CliStreams& io);
 
   CLI::App* d1_ = nullptr;
   CLI::App* d6_ = nullptr;

@@ -111,17 +111,6 @@ TEST(BulgarianCli, ParseErrorsInOurOwnWords) {
   }
 }
 
-TEST(BulgarianCli, FormSixExportSaysItIsNotThereYet) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"export", "d6"},
-        std::vector<std::string>{"export", "d6", "--employer", "121212121", "--out", "x.txt"}}) {
-    const auto r = RunCliCaptured(args);
-    EXPECT_EQ(r.status, kCliUsage);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, std::string(kD6NotYetMessage) + "\n");
-  }
-}
-
 // The README's reference: a heading "### `tarv-cli <command>`" for the program and for every
 // command without subcommands of its own, each naming the command's options and its exit
 // statuses; no heading for a command that does not exist.
