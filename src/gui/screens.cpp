@@ -6,6 +6,7 @@
 #include "gui/form1/export_dlg.h"
 #include "gui/form1/input_data_dlg.h"
 #include "gui/form6/add_tarv6_dlg.h"
+#include "gui/form6/export6_dlg.h"
 #include "gui/form6/report6_dlg.h"
 #include "gui/main_frame.h"
 #include "gui/registers/employer_dialogs.h"
@@ -23,6 +24,7 @@ ScreenRegistry BuiltScreens() {
       {cmd::kCheckD1, ModalScreen<CheckD1Dialog>()},
       {cmd::kInputD6, ModalScreen<CAddTarv6Dlg>()},
       {cmd::kListD6, ModalScreen<CReport6Dlg>()},
+      {cmd::kExportD6, ModalScreen<CExport6Dlg>()},
   };
 }
 
