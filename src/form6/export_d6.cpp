@@ -155,29 +155,50 @@ std::string D6FileName(std::string_view submitter) {
 }
 
 void OrderD6SummaryRows(std::vector<D6SummaryRow>& rows) {
-  std::reverse(rows.begin(), rows.end());
-  // The pass runs on compact keys; the rows follow at the end.
   struct Key {
-    int64_t id;
-    int year, month;
-    size_t row;
+    int32_t id, year, month;
+    uint32_t row;  // index in the order written
+  };
+  const auto below = [](const Key& a, const Key& b) {  // a <= b in every part
+    return a.id <= b.id && a.year <= b.year && a.month <= b.month;
+  };
+  const auto lexically = [](const Key& a, const Key& b) {
+    return std::tie(a.id, a.year, a.month) < std::tie(b.id, b.year, b.month);
   };
   std::vector<Key> keys;
   keys.reserve(rows.size());
   for (size_t i = 0; i < rows.size(); ++i) {
-    keys.push_back({ClampedIdNumber(rows[i].eik), rows[i].year, rows[i].month, i});
+    // The identifier fits 32 bits once saturated.
+    keys.push_back({static_cast<int32_t>(ClampedIdNumber(rows[i].eik)), rows[i].year, rows[i].month,
+                    static_cast<uint32_t>(i)});
   }
-  for (size_t i = 0; i < keys.size(); ++i) {
-    for (size_t j = i + 1; j < keys.size(); ++j) {
-      if (keys[j].id <= keys[i].id && keys[j].year <= keys[i].year &&
-          keys[j].month <= keys[i].month) {
-        std::swap(keys[i], keys[j]);
+
+  // When every two keys are comparable part by part (one employer and one year, say), the
+  // pass comes down to a sort: each position takes the least key of the rows after it, and
+  // among equal keys the last one, which undoes the reversal. So the result is the rows in the
+  // order written, stably sorted by key, at n log n instead of n squared.
+  std::vector<Key> sorted = keys;
+  std::stable_sort(sorted.begin(), sorted.end(), lexically);
+  bool chain = true;
+  for (size_t i = 1; i < sorted.size() && chain; ++i) chain = below(sorted[i - 1], sorted[i]);
+  if (!chain) {
+    // The pass itself, on keys in registers and without branches.
+    sorted.assign(keys.rbegin(), keys.rend());
+    const size_t n = sorted.size();
+    for (size_t i = 0; i < n; ++i) {
+      Key x = sorted[i];  // the row at position i while the pass moves on
+      for (size_t j = i + 1; j < n; ++j) {
+        const Key y = sorted[j];
+        const bool exchange = (y.id <= x.id) & (y.year <= x.year) & (y.month <= x.month);
+        sorted[j] = exchange ? x : y;
+        x = exchange ? y : x;
       }
+      sorted[i] = x;
     }
   }
   std::vector<D6SummaryRow> ordered;
   ordered.reserve(rows.size());
-  for (const Key& k : keys) ordered.push_back(std::move(rows[k.row]));
+  for (const Key& k : sorted) ordered.push_back(std::move(rows[k.row]));
   rows = std::move(ordered);
 }
 

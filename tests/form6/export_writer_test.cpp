@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <random>
 
 #include "form6/export_d6.h"
 #include "form6/export_fixture.h"
@@ -200,6 +201,45 @@ TEST(D6SummaryOrderTest, ReversesThenExchangesRowsNotAboveAnEarlierOne) {
     std::vector<int> payments;
     for (const D6SummaryRow& r : rows) payments.push_back(r.payment);
     EXPECT_EQ(payments, c.payments);
+  }
+}
+
+// The rule word for word: reverse, then for every row and every row after it exchange when the
+// later one is not above in identifier (saturated), year and month.
+std::vector<D6SummaryRow> ExchangePass(std::vector<D6SummaryRow> rows) {
+  std::reverse(rows.begin(), rows.end());
+  const auto id = [](const D6SummaryRow& r) { return std::min(std::stoll(r.eik), 2147483647LL); };
+  for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t j = i + 1; j < rows.size(); ++j) {
+      if (id(rows[j]) <= id(rows[i]) && rows[j].year <= rows[i].year &&
+          rows[j].month <= rows[i].month) {
+        std::swap(rows[i], rows[j]);
+      }
+    }
+  }
+  return rows;
+}
+
+TEST(D6SummaryOrderTest, AgreesWithTheExchangePassOnManyRows) {
+  // Few distinct keys, so that equal keys abound: one employer and one year (where the order
+  // is a sort), and employers, years and months mixed.
+  std::mt19937 random(6);
+  for (int round = 0; round < 200; ++round) {
+    const bool mixed = round % 2 == 1;
+    std::vector<D6SummaryRow> rows;
+    const int count = 1 + static_cast<int>(random() % 40);
+    for (int k = 0; k < count; ++k) {
+      const std::string eik = mixed ? std::to_string(1 + random() % 3) : "7";
+      rows.push_back(Summary(mixed && random() % 5 == 0 ? "3000000000" : eik,
+                             mixed ? 2024 + static_cast<int>(random() % 2) : 2025,
+                             1 + static_cast<int>(random() % (mixed ? 4 : 13)), k));
+    }
+    const std::vector<D6SummaryRow> expected = ExchangePass(rows);
+    OrderD6SummaryRows(rows);
+    std::vector<int> got, want;
+    for (const D6SummaryRow& r : rows) got.push_back(r.payment);
+    for (const D6SummaryRow& r : expected) want.push_back(r.payment);
+    ASSERT_EQ(got, want) << "round " << round;
   }
 }
 
