@@ -48,7 +48,10 @@ const std::vector<std::string>& CheckD6Headers() {
 }
 
 int CheckD6ColumnField(int column) {
-  if (column >= 1 && column < kD6ListFirstColumn) return column - 1;
+  // "БУЛСТАТ", "Чл.ОК", "НАИМЕНОВАНИЕ", "Имейл", "Телефон", "Мобилен".
+  static constexpr int kEmployerFields[] = {kD6Identifier, kD6FundFlag, kD6Name,
+                                            kD6Email,      kD6Phone,    kD6Mobile};
+  if (column >= 1 && column < kD6ListFirstColumn) return kEmployerFields[column - 1];
   if (column < kD6ListFirstColumn || column >= kCheckD6RejectedColumn) return -1;
   const int n = (column - kD6ListFirstColumn) / kD6ColumnFieldCount + 1;
   int offset = (column - kD6ListFirstColumn) % kD6ColumnFieldCount;

@@ -4,6 +4,7 @@
 // list shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -182,7 +183,14 @@ TEST(D6LineChecks, FieldAndLineCodesByFamily) {
       {"kind 8 paid early on the wrong day", Column(v, 3, "2", "2024", "28/01/2024", "8", 17),
        {138, 142}},
   };
-  for (const LineCase& c : cases) EXPECT_EQ(CodesOfLine(c.fields), c.codes) << c.what;
+  const std::vector<int>& known = D6CheckCodes();
+  for (const LineCase& c : cases) {
+    EXPECT_EQ(CodesOfLine(c.fields), c.codes) << c.what;
+    // Every code given is one the error texts must describe.
+    for (int code : c.codes) {
+      EXPECT_TRUE(std::binary_search(known.begin(), known.end(), code)) << code;
+    }
+  }
 }
 
 TEST(D6LineChecks, ALineWithoutFiftyNineFieldsIsNotRead) {
