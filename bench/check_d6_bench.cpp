@@ -53,10 +53,9 @@ std::string ReadWholeFile(const std::string& path) {
 // and 9 of a month of 2024), columns 3 and 4 empty. In the mixed file every tenth line pays
 // kind 4 before the month it is for (code 136).
 std::string GenerateD6File(long lines, bool mixed) {
-  static const char* const kMonthEnds[] = {"31/01/2024", "29/02/2024", "31/03/2024",
-                                           "30/04/2024", "31/05/2024", "30/06/2024",
-                                           "31/07/2024", "31/08/2024", "30/09/2024",
-                                           "31/10/2024", "30/11/2024", "31/12/2024"};
+  static const char* const kMonthEnds[] = {"31/01/2024", "29/02/2024", "31/03/2024", "30/04/2024",
+                                           "31/05/2024", "30/06/2024", "31/07/2024", "31/08/2024",
+                                           "30/09/2024", "31/10/2024", "30/11/2024", "31/12/2024"};
   const std::string head = Utf8ToCp1251(
       "\"121212121\",\"ФИРМА ЕООД\",0,\"office@firma.bg\",\"02 123456\",\"0888 123456\",");
   std::string out;
@@ -174,9 +173,7 @@ constexpr size_t MixedRejected() {
 }
 
 void BM_CheckValidFile(benchmark::State& state) { CheckFile(state, "valid.txt", 0); }
-void BM_CheckMixedFile(benchmark::State& state) {
-  CheckFile(state, "mixed.txt", MixedRejected());
-}
+void BM_CheckMixedFile(benchmark::State& state) { CheckFile(state, "mixed.txt", MixedRejected()); }
 
 BENCHMARK(BM_ReadAndSplit)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CheckValidFile)->Unit(benchmark::kMillisecond)->Iterations(3);

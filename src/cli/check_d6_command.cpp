@@ -41,7 +41,8 @@ CLI::App* CheckD6Command::Register(CLI::App& app) {
   d6->add_option("--report-dir", report_dir_,
                  "Папката за Report6.txt и Report_Errors.txt (иначе изходната папка)")
       ->type_name("ПАПКА");
-  d6->add_flag("--json", json_, "По един JSON обект на ред за всеки ред на файла и за общите бройки");
+  d6->add_flag("--json", json_,
+               "По един JSON обект на ред за всеки ред на файла и за общите бройки");
   return d6;
 }
 
@@ -85,8 +86,8 @@ int CheckD6Command::Run(CliStreams& io) {
                          {"eik", screen.CellText(i, 1)},
                          {"codes", D6JsonCodes(screen, finding)}});
     } else if (finding) {
-      out += "Ред №" + std::to_string(i + 1) +
-             (finding->Unread() ? " не е прочетен" : " е отхвърлен");
+      out +=
+          "Ред №" + std::to_string(i + 1) + (finding->Unread() ? " не е прочетен" : " е отхвърлен");
       const std::string eik = screen.CellText(i, 1);
       if (!eik.empty()) out += " (БУЛСТАТ " + eik + ")";
       out += ":\n";

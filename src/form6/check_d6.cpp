@@ -14,8 +14,8 @@ constexpr char kD6ReportEndByte = '\x1A';
 constexpr int kD6ListFirstColumn = 7;  // "ГОДИНА 1"
 
 // The amount headers: the label padded with spaces to 14 characters, then the column digit.
-constexpr const char* kD6AmountLabels[] = {"10.ДОО",      "11.УчПФ",        "12.ДЗПО-УПФ",
-                                           "13.ДЗПО-ППФ", "14.ЗО",          "15.Фонд ГВРС",
+constexpr const char* kD6AmountLabels[] = {"10.ДОО",         "11.УчПФ",       "12.ДЗПО-УПФ",
+                                           "13.ДЗПО-ППФ",    "14.ЗО",         "15.Фонд ГВРС",
                                            "16.Уд.данък...", "17.Ав.данък..."};
 
 std::string CutToCharacters(const std::string& text, size_t count) {
@@ -28,8 +28,8 @@ std::string CutToCharacters(const std::string& text, size_t count) {
 
 const std::vector<std::string>& CheckD6Headers() {
   static const std::vector<std::string> headers = [] {
-    std::vector<std::string> out = {"Ред №",   "БУЛСТАТ", "Чл.ОК",  "НАИМЕНОВАНИЕ",
-                                    "Имейл",   "Телефон", "Мобилен"};
+    std::vector<std::string> out = {"Ред №", "БУЛСТАТ", "Чл.ОК",  "НАИМЕНОВАНИЕ",
+                                    "Имейл", "Телефон", "Мобилен"};
     for (int n = 1; n <= 4; ++n) {
       const std::string digit = std::to_string(n);
       for (const char* name : {"ГОДИНА ", "МЕСЕЦ ", "Дата плащане ", "КОР. ", "Код пл. "}) {
@@ -117,9 +117,9 @@ std::string CCheckD6Dlg::ErrorReportPath() const {
 }
 
 bool CCheckD6Dlg::ChooseFile() {
-  const auto path = prompter_.OpenFileName("Open file",
-                                           "Text file (*.txt)|*.txt|All Files (*.*)|*.*||",
-                                           JoinPath(doc_.OutputFolder(), kD6ProposedFileName));
+  const auto path =
+      prompter_.OpenFileName("Open file", "Text file (*.txt)|*.txt|All Files (*.*)|*.*||",
+                             JoinPath(doc_.OutputFolder(), kD6ProposedFileName));
   if (!path) return false;
   return OpenFile(*path);
 }

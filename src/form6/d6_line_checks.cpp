@@ -100,8 +100,8 @@ const std::vector<int>& D6CheckCodes() {
         out.push_back(kAmountNotAllowed + 4 * f + n);
       }
       for (int code : {kMonthField, kYearField, kDateField, kCorrectionField, kNoCorrection,
-                       kMonth13, kKindMissing, kMonthEmpty, kYearEmpty, kKindOfYear,
-                       kDateInvalid, kLastDay, kDateBefore, kDayOfMonth, kKind5Date}) {
+                       kMonth13, kKindMissing, kMonthEmpty, kYearEmpty, kKindOfYear, kDateInvalid,
+                       kLastDay, kDateBefore, kDayOfMonth, kKind5Date}) {
         out.push_back(code + n);
       }
     }
@@ -238,13 +238,13 @@ void D6LineChecker::Check(std::string_view line, D6LineVerdict& verdict) {
     int value = 0;
     const std::string_view month = f[D6ColumnField(n, kD6Month)];
     judge(D6ColumnField(n, kD6Month),
-          month.empty() || (month.size() <= 2 && ReadSmallNumber(month, value) && value >= 1 &&
-                            value <= 13),
+          month.empty() ||
+              (month.size() <= 2 && ReadSmallNumber(month, value) && value >= 1 && value <= 13),
           kMonthField + c);
     const std::string_view year = f[D6ColumnField(n, kD6Year)];
     judge(D6ColumnField(n, kD6Year),
-          year.empty() || (ReadSmallNumber(year, value) && value >= kD6FileFirstYear &&
-                           value <= last_year_),
+          year.empty() ||
+              (ReadSmallNumber(year, value) && value >= kD6FileFirstYear && value <= last_year_),
           kYearField + c);
     judge(D6ColumnField(n, kD6Date), DateFieldValid(f[D6ColumnField(n, kD6Date)], last_year_),
           kDateField + c);

@@ -56,8 +56,7 @@ TEST_F(CheckD6Cli, RejectedLinesWithTheirCodesAndTheReportFolder) {
   const auto r =
       RunCliCaptured({"check", "d6", Write({kValid, kOtherEmployer}), "--report-dir", reports});
   EXPECT_EQ(r.status, 1) << r.err;
-  EXPECT_NE(r.out.find("Ред №2 е отхвърлен (БУЛСТАТ 8001011236):\n  1 Поле 1 "),
-            std::string::npos)
+  EXPECT_NE(r.out.find("Ред №2 е отхвърлен (БУЛСТАТ 8001011236):\n  1 Поле 1 "), std::string::npos)
       << r.out;
   EXPECT_TRUE(fs::exists(reports + "/Report6.txt"));
   EXPECT_TRUE(fs::exists(reports + "/Report_Errors.txt"));
@@ -73,7 +72,8 @@ TEST_F(CheckD6Cli, JsonLinesPerLineThenTheTotals) {
     lines.push_back(r.out.substr(start, end - start));
   }
   ASSERT_EQ(lines.size(), 3u) << r.out;
-  EXPECT_EQ(lines[0], "{\"line\":1,\"accepted\":true,\"read\":true,\"eik\":\"121212121\",\"codes\":[]}");
+  EXPECT_EQ(lines[0],
+            "{\"line\":1,\"accepted\":true,\"read\":true,\"eik\":\"121212121\",\"codes\":[]}");
   // The texts are JSON strings: the quotes of the code's text are escaped.
   EXPECT_EQ(lines[1].rfind("{\"line\":2,\"accepted\":false,\"read\":true,\"eik\":\"8001011236\","
                            "\"codes\":[{\"code\":1,\"text\":\"Поле 1 \\\"Код",

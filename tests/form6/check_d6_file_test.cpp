@@ -40,17 +40,23 @@ std::vector<D6Record> CompanyDeclarations(const std::string& eik) {
   return {
       Entered(eik, {Input(5, 2024, 4, D6Date{2024, 5, 31}, {{10, "150"}, {12, "20"}, {14, "48.6"}}),
                     none, none, none}),
-      Entered(eik, {Input(3, 2024, 7, D6Date{2024, 3, 31},
-                          {{10, "1"}, {12, "2"}, {14, "3"}, {16, "4,5"}}),
-                    Input(2, 2024, 8, D6Date{2024, 2, 29}, {{16, "12"}, {17, "0.01"}}), none,
-                    none}),
+      Entered(
+          eik,
+          {Input(3, 2024, 7, D6Date{2024, 3, 31}, {{10, "1"}, {12, "2"}, {14, "3"}, {16, "4,5"}}),
+           Input(2, 2024, 8, D6Date{2024, 2, 29}, {{16, "12"}, {17, "0.01"}}), none, none}),
       Entered(eik, {Input(12, 2023, 5, D6Date{2024, 1, 25},
                           {{10, "1"}, {11, "2"}, {12, "3"}, {13, "4"}, {14, "5"}}),
                     Input(6, 2013, 5, D6Date{2013, 6, 30}, {{10, "1"}, {16, "2"}, {17, "3"}}),
                     Input(12, 2012, 9, D6Date{2012, 12, 31}, {{16, "7"}}),
                     Input(3, 2010, 3, D6Date{2010, 4, 10},
-                          {{10, "1"}, {11, "1"}, {12, "1"}, {13, "1"}, {14, "1"}, {15, "1"},
-                           {16, "1"}, {17, "1"}})}),
+                          {{10, "1"},
+                           {11, "1"},
+                           {12, "1"},
+                           {13, "1"},
+                           {14, "1"},
+                           {15, "1"},
+                           {16, "1"},
+                           {17, "1"}})}),
       // Columns 2 and 4 used, 1 and 3 empty; the last years of the lists.
       Entered(eik, {none, Input(1, 2026, 6, D6Date{2025, 12, 31}, {{10, "9999999999.99"}}), none,
                     Input(11, 2025, 9, D6Date{2025, 11, 30}, {{16, "0.004"}})}),
@@ -90,13 +96,12 @@ void ExpectAllAccepted(const D6FileReader& reader, size_t lines) {
 }
 
 TEST(D6FileReading, AnExportOfEnteredDeclarationsReadsBackAccepted) {
-  const D6LineEmployer company{"121212121", "ФИРМА ЕКО ЕООД", "office@firma.bg", "02 123",
-                               "0888 1", ""};
+  const D6LineEmployer company{"121212121", "ФИРМА ЕКО ЕООД", "office@firma.bg",
+                               "02 123",    "0888 1",         ""};
   const std::vector<D6Record> declarations = CompanyDeclarations(company.eik);
-  ExpectAllAccepted(
-      ReadAll(ExportedFile(declarations,
-                           std::vector<D6LineEmployer>(declarations.size(), company))),
-      declarations.size());
+  ExpectAllAccepted(ReadAll(ExportedFile(
+                        declarations, std::vector<D6LineEmployer>(declarations.size(), company))),
+                    declarations.size());
 
   // A person's month 13: yearly amounts in fields 10, 12 and 14, no kind, no date.
   const D6LineEmployer person{"8001011236", "ИВАН ПЕТРОВ", "", "", "", ""};

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "form6/d6_file_reader.h"
 #include "form6/d6_file_lines.h"
+#include "form6/d6_file_reader.h"
 #include "text/cp1251.h"
 
 namespace tarv::test {
@@ -49,11 +49,9 @@ struct LineCase {
 
 // Column 1 of a person's month-13 line: a yearly amount in field 10, no kind and no date.
 D6Fields Month13(const char* identifier) {
-  return WithD6(ValidD6(), {{0, identifier},
-                            {Col(1, 0), "13"},
-                            {Col(1, 2), ""},
-                            {Col(1, 4), ""},
-                            {Amount(1, 14), ""}});
+  return WithD6(
+      ValidD6(),
+      {{0, identifier}, {Col(1, 0), "13"}, {Col(1, 2), ""}, {Col(1, 4), ""}, {Amount(1, 14), ""}});
 }
 
 // Column n with month/year, date, kind and one amount in `field`.
@@ -138,7 +136,8 @@ TEST(D6LineChecks, FieldAndLineCodesByFamily) {
       {"a kind for month 13", WithD6(Month13("\"8001011236\""), {{Col(1, 4), "4"}}), {72}},
       {"month 13 of a person", Month13("\"8001011236\""), {}},
       {"month 13 of a company", Month13("\"121212121\""), {68}},
-      {"month 13 with a date", WithD6(Month13("\"8001011236\""), {{Col(1, 2), "31/12/2024"}}),
+      {"month 13 with a date",
+       WithD6(Month13("\"8001011236\""), {{Col(1, 2), "31/12/2024"}}),
        {68}},
       {"month 13 with field 11", WithD6(Month13("\"8001011236\""), {{Amount(1, 11), "1"}}), {68}},
       {"month 13 beside month 5",
@@ -155,16 +154,13 @@ TEST(D6LineChecks, FieldAndLineCodesByFamily) {
       {"kind 4 with fields 13 and 17",
        WithD6(v, {{Amount(1, 13), "1.00"}, {Amount(1, 17), "1"}}),
        {100, 116}},
-      {"kind 9 with field 10 in column 2", Column(v, 2, "12", "2024", "31/12/2024", "9", 10),
-       {89}},
-      {"kind 3 of 2010 with field 15", Column(v, 1, "3", "2010", "10/04/2010", "3", 15),
-       {}},
+      {"kind 9 with field 10 in column 2", Column(v, 2, "12", "2024", "31/12/2024", "9", 10), {89}},
+      {"kind 3 of 2010 with field 15", Column(v, 1, "3", "2010", "10/04/2010", "3", 15), {}},
       {"kind 2 of 2010 with field 16", Column(v, 1, "3", "2010", "10/04/2010", "2", 16), {112}},
       {"31/04/2024", Column(v, 1, "4", "2024", "31/04/2024", "4", 10), {124}},
       {"29/02/2023", Column(v, 1, "2", "2023", "29/02/2023", "4", 10), {124}},
       {"no date", WithD6(v, {{Col(1, 2), ""}}), {124}},
-      {"5/3/2024 with one-digit day and month", Column(v, 1, "3", "2024", "5/3/2024", "9", 16),
-       {}},
+      {"5/3/2024 with one-digit day and month", Column(v, 1, "3", "2024", "5/3/2024", "9", 16), {}},
       {"paid before the month", Column(v, 1, "5", "2024", "30/04/2024", "4", 10), {136}},
       {"kind 6 paid the month before", Column(v, 1, "5", "2024", "30/04/2024", "6", 10), {}},
       {"kind 4 not on the last day", WithD6(v, {{Col(1, 2), "30/05/2024"}}), {132}},
@@ -176,11 +172,13 @@ TEST(D6LineChecks, FieldAndLineCodesByFamily) {
       {"kind 5 on a last day", Column(v, 1, "12", "2023", "29/02/2024", "5", 10), {}},
       {"kind 5 before 2016", Column(v, 1, "12", "2014", "24/01/2015", "5", 10), {}},
       {"kind 7 on the month's last day", Column(v, 1, "3", "2024", "31/03/2024", "7", 10), {}},
-      {"kind 7 on a later month's last day", Column(v, 1, "3", "2024", "31/05/2024", "7", 10),
+      {"kind 7 on a later month's last day",
+       Column(v, 1, "3", "2024", "31/05/2024", "7", 10),
        {132}},
       {"kind 8 with the day of February", Column(v, 1, "2", "2024", "29/05/2024", "8", 16), {}},
       {"kind 8 on 28/02/2024", Column(v, 1, "2", "2024", "28/02/2024", "8", 16), {140}},
-      {"kind 8 paid early on the wrong day", Column(v, 3, "2", "2024", "28/01/2024", "8", 17),
+      {"kind 8 paid early on the wrong day",
+       Column(v, 3, "2", "2024", "28/01/2024", "8", 17),
        {138, 142}},
   };
   const std::vector<int>& known = D6CheckCodes();
@@ -257,9 +255,9 @@ TEST(D6LineChecks, TrimmingOfFieldTexts) {
     const char* raw;
     const char* trimmed;
   } cases[] = {
-      {"  abc  ", "abc"},  {"\" abc \"", "abc"}, {" \"abc\" ", "abc"}, {"\"abc", "abc"},
-      {"abc\"", "abc\""},  {"\"\"", ""},         {"\"", ""},           {"\"a\"\"", "a\""},
-      {"\"a \" x", "a \" x"},
+      {"  abc  ", "abc"}, {"\" abc \"", "abc"}, {" \"abc\" ", "abc"},
+      {"\"abc", "abc"},   {"abc\"", "abc\""},   {"\"\"", ""},
+      {"\"", ""},         {"\"a\"\"", "a\""},   {"\"a \" x", "a \" x"},
   };
   for (const auto& c : cases) EXPECT_EQ(TrimD6Field(c.raw), c.trimmed) << c.raw;
 }

@@ -73,8 +73,8 @@ TEST_F(CheckD6Screen, ReportFindingsAndTheErrorReport) {
 
   ASSERT_TRUE(screen_->CanPrintErrors());
   ASSERT_TRUE(screen_->PrintErrors());
-  EXPECT_EQ(Report("Report_Errors.txt"), "Запис №2\r\n" + amount + "\r\nЗапис №3\r\n" +
-                                             screen_->CodeText(7) + "\r\n\x1A");
+  EXPECT_EQ(Report("Report_Errors.txt"),
+            "Запис №2\r\n" + amount + "\r\nЗапис №3\r\n" + screen_->CodeText(7) + "\r\n\x1A");
   EXPECT_EQ(prompter_.opened.back(), out_ + "/Report_Errors.txt");
   EXPECT_TRUE(prompter_.messages.empty());
 }

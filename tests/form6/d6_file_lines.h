@@ -95,8 +95,8 @@ inline std::string D6ExportLine(const D6Record& r, const D6LineEmployer& e) {
     }
     std::string month = c.MONTH_I;
     if (n > 1 && month.size() < 2) month = "0" + month;
-    line += "," + month + "," + c.YEAR_I + "," + c.DATE_PAYMENT + "," + c.KOD_K + "," +
-            c.KOD_PAYMENT;
+    line +=
+        "," + month + "," + c.YEAR_I + "," + c.DATE_PAYMENT + "," + c.KOD_K + "," + c.KOD_PAYMENT;
     for (double amount : c.C) {
       line += "," + (amount != 0 ? FormatAmount(amount) : std::string());
     }

@@ -59,8 +59,7 @@ void CheckD6DlgTest::ReadsInBatchesAndListsTheLines() {
   CheckD6Dialog dlg(*fx.doc, fx.prompter);
   QCOMPARE(dlg.windowTitle(), Utf("Четене от файл Обр.6"));
   QCOMPARE(dlg.model()->columnCount(), 61);
-  QCOMPARE(dlg.model()->headerData(7, Qt::Horizontal, Qt::DisplayRole).toString(),
-           Utf("ГОДИНА 1"));
+  QCOMPARE(dlg.model()->headerData(7, Qt::Horizontal, Qt::DisplayRole).toString(), Utf("ГОДИНА 1"));
   QCOMPARE(dlg.model()->headerData(59, Qt::Horizontal, Qt::DisplayRole).toString(), Utf("ГРЕШЕН"));
   QVERIFY(!dlg.button(Utf("Печат грешки"))->isEnabled());
   QCOMPARE(dlg.progress()->value(), 0);
