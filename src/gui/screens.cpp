@@ -8,6 +8,7 @@
 #include "gui/form6/add_tarv6_dlg.h"
 #include "gui/form6/export6_dlg.h"
 #include "gui/form6/report6_dlg.h"
+#include "gui/form6/check_d6_dlg.h"
 #include "gui/main_frame.h"
 #include "gui/registers/employer_dialogs.h"
 
@@ -25,6 +26,7 @@ ScreenRegistry BuiltScreens() {
       {cmd::kInputD6, ModalScreen<CAddTarv6Dlg>()},
       {cmd::kListD6, ModalScreen<CReport6Dlg>()},
       {cmd::kExportD6, ModalScreen<CExport6Dlg>()},
+      {cmd::kCheckD6, ModalScreen<CheckD6Dialog>()},
   };
 }
 

@@ -29,7 +29,7 @@ std::vector<std::string> Words(const std::string& path) {
 // is caught here.
 std::vector<std::string> ForeignWords(const std::string& text) {
   static const std::set<std::string> allowed = [] {
-    std::set<std::string> names = {"tarv", "cli",    "Report", "Report_Errors", "txt",
+    std::set<std::string> names = {"tarv", "cli",    "Report", "Report_Errors", "txt",  "Report6",
                                    "JSON", "DATA",   "DOUT",   "IMPORT",        "VIDUZA1",
                                    "MDB",  "README", "md"};
     const std::regex latin("[A-Za-z][A-Za-z0-9_]*");

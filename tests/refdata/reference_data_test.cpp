@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/install.h"
+#include "form6/d6_line_checks.h"
 #include "store/database.h"
 #include "support/test_support.h"
 #include "text/cp1251.h"
@@ -537,6 +538,28 @@ TEST_F(ShippedReferenceData, ErrorsDescribeEveryRecordCheckCode) {
     bool all_mapped = true;
     Utf8ToCp1251(text, &all_mapped);
     EXPECT_TRUE(all_mapped) << "code " << code << " cannot be written in Windows-1251";
+  }
+}
+
+// Every code the form 6 file checker can give has its text, which the error report and the
+// findings box show.
+TEST_F(ShippedReferenceData, ErrorsD6DescribeEveryFileCheckCode) {
+  EXPECT_EQ(db().Scalar("SELECT COUNT(*) - COUNT(DISTINCT Kod) FROM ERRORSD6").AsInt(), 0);
+  for (int code : D6CheckCodes()) {
+    const std::string text =
+        db().Scalar("SELECT Descr FROM ERRORSD6 WHERE Kod = ?", {Variant(int64_t{code})}).AsText();
+    EXPECT_FALSE(text.empty()) << "no text for code " << code;
+    EXPECT_LE(Utf8ToCodePoints(text).size(), 254u) << code;
+    bool all_mapped = true;
+    Utf8ToCp1251(text, &all_mapped);
+    EXPECT_TRUE(all_mapped) << "code " << code << " cannot be written in Windows-1251";
+  }
+  // A column's code names its column.
+  for (int n = 1; n <= 4; ++n) {
+    const std::string text = db().Scalar("SELECT Descr FROM ERRORSD6 WHERE Kod = ?",
+                                         {Variant(int64_t{d6code::kKindOfYear + n - 1})})
+                                 .AsText();
+    EXPECT_NE(text.find("колона " + std::to_string(n)), std::string::npos) << text;
   }
 }
 

@@ -16,6 +16,7 @@ inline constexpr const char* kHelpDeclarationList = "form1_list.html";
 inline constexpr const char* kHelpExport = "form1_export.html";
 inline constexpr const char* kHelpFileCheck = "form1_check.html";
 inline constexpr const char* kHelpRecap = "form1_recap.html";
+inline constexpr const char* kHelpFileCheckD6 = "form6_check.html";
 
 // Opens `page`; a missing page is reported with its path.
 void ShowHelpPage(Prompter& prompter, const char* page);
