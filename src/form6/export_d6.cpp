@@ -206,15 +206,15 @@ namespace {
 // The columns of the writer's query: the declaration, its employer, then per payment column
 // KOD_K, KOD_PAYMENT, MONTH_I, YEAR_I, DATE_PAYMENT and C10..C17.
 enum D6FileCol {
-  kD6Id,
-  kD6Eik,
-  kD6Send,
-  kD6EmployerEik,
-  kD6Name,
-  kD6Email,
-  kD6Phone,
-  kD6Mobil,
-  kD6FirstPaymentCol
+  kRow6Id,
+  kRow6Eik,
+  kRow6Send,
+  kRow6EmployerEik,
+  kRow6Name,
+  kRow6Email,
+  kRow6Phone,
+  kRow6Mobil,
+  kRow6FirstPaymentCol
 };
 constexpr int kD6PaymentColWidth = 5 + kD6AmountCount;
 
@@ -253,11 +253,11 @@ struct EmployerText {
   const char* end;   // the end of the message's second line
 };
 constexpr EmployerText kEmployerTexts[] = {
-    {kD6Name, "в името на осигурителя", "!\r\nМоля променето го в Избор на Осигурител->Редакция."},
-    {kD6Email, "в email на осигурителя", "!\r\nМоля променето го в Избор на Осигурител->Редакция!"},
-    {kD6Phone, "в телефона на осигурителя",
+    {kRow6Name, "в името на осигурителя", "!\r\nМоля променето го в Избор на Осигурител->Редакция."},
+    {kRow6Email, "в email на осигурителя", "!\r\nМоля променето го в Избор на Осигурител->Редакция!"},
+    {kRow6Phone, "в телефона на осигурителя",
      "!\r\nМоля променето го в Избор на Осигурител->Редакция!"},
-    {kD6Mobil, "в мобилния телефон на осигурителя",
+    {kRow6Mobil, "в мобилния телефон на осигурителя",
      "!\r\nМоля променето го в Избор на Осигурител->Редакция!"},
 };
 
@@ -266,8 +266,8 @@ constexpr const char* kD6NotCreated = "Файла не е създаден пр�
 // Why the declaration's employer cannot go into the file, or "" when it can. A comma would
 // shift every later field of the line and a line break would split it, so either refuses.
 std::string EmployerRefusal(sqlite3_stmt* st) {
-  const std::string eik = D6TextAt(st, kD6Eik);
-  if (D6IsNull(st, kD6EmployerEik)) {
+  const std::string eik = D6TextAt(st, kRow6Eik);
+  if (D6IsNull(st, kRow6EmployerEik)) {
     return std::string(kD6NotCreated) + "Няма осигурител с ЕИК " + eik +
            " в Избор на Осигурител!\r\nМоля въведете го в Избор на Осигурител->Нов!";
   }
@@ -287,7 +287,7 @@ std::string EmployerRefusal(sqlite3_stmt* st) {
 // Appends one payment column's 13 fields, each after a comma; an unused column is 13 empty
 // fields. Returns whether the column is used.
 bool AppendPaymentColumn(sqlite3_stmt* st, int n, std::string& line, D6SummaryRow& summary) {
-  const int base = kD6FirstPaymentCol + (n - 1) * kD6PaymentColWidth;
+  const int base = kRow6FirstPaymentCol + (n - 1) * kD6PaymentColWidth;
   const std::string kod_k = D6TextAt(st, base);
   if (kod_k.empty()) {
     line.append(13, ',');
@@ -354,25 +354,25 @@ D6FileResult WriteD6File(Database& db, const std::vector<int64_t>& ids, const st
     if (!result.refusal.empty()) return;
     result.refusal = EmployerRefusal(st);
     if (!result.refusal.empty()) return;
-    const std::string eik = D6TextAt(st, kD6Eik);
+    const std::string eik = D6TextAt(st, kRow6Eik);
     line.clear();
     line += '"';
     line += eik;
     line += "\",\"";
-    line += D6TextAt(st, kD6Name);
+    line += D6TextAt(st, kRow6Name);
     line += "\",";
     line += linked;
     line += ",\"";
-    line += D6TextAt(st, kD6Email);
+    line += D6TextAt(st, kRow6Email);
     line += "\",\"";
-    line += D6TextAt(st, kD6Phone);
+    line += D6TextAt(st, kRow6Phone);
     line += "\",\"";
-    line += D6TextAt(st, kD6Mobil);
+    line += D6TextAt(st, kRow6Mobil);
     line += '"';
     D6SummaryRow summary;
     summary.eik = eik;
-    if (!D6IsNull(st, kD6Name)) summary.name = D6TextAt(st, kD6Name);
-    if (!D6IsNull(st, kD6Phone)) summary.phone = D6TextAt(st, kD6Phone);
+    if (!D6IsNull(st, kRow6Name)) summary.name = D6TextAt(st, kRow6Name);
+    if (!D6IsNull(st, kRow6Phone)) summary.phone = D6TextAt(st, kRow6Phone);
     for (int n = 1; n <= kD6ColumnCount; ++n) {
       if (AppendPaymentColumn(st, n, line, summary)) result.summary.push_back(summary);
     }
@@ -383,10 +383,10 @@ D6FileResult WriteD6File(Database& db, const std::vector<int64_t>& ids, const st
       file_ok = file.Write(buffer) && file_ok;
       buffer.clear();
     }
-    const int64_t id = sqlite3_column_int64(st, kD6Id);
+    const int64_t id = sqlite3_column_int64(st, kRow6Id);
     result.written_ids.push_back(id);
     previous_send.emplace_back(id,
-                               D6IsNull(st, kD6Send) ? Variant() : Variant(D6TextAt(st, kD6Send)));
+                               D6IsNull(st, kRow6Send) ? Variant() : Variant(D6TextAt(st, kRow6Send)));
     ++result.declarations;
   });
   if (!result.refusal.empty()) {

@@ -3,10 +3,13 @@
 // its end, and the batches.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "form6/d6_file_lines.h"
+#include "form6/export_d6.h"
+#include "form6/export_fixture.h"
 #include "form6/d6_file_reader.h"
 #include "form6/d6_rules.h"
 
@@ -65,15 +68,29 @@ std::vector<D6Record> CompanyDeclarations(const std::string& eik) {
   };
 }
 
+// The file the form 6 export writes for these declarations, each filed by its employer; an
+// employer with a fund link is a member of that fund and the file is the fund's.
 std::string ExportedFile(const std::vector<D6Record>& declarations,
                          const std::vector<D6LineEmployer>& employers) {
-  std::vector<std::string> lines;
-  for (size_t i = 0; i < declarations.size(); ++i) {
-    lines.push_back(D6ExportLine(declarations[i], employers[i]));
+  TempDir dir;
+  Database db;
+  CreateSchemaDatabase(db, dir.File("VIDUZA.MDB"));
+  std::set<std::string> added;
+  std::string fund;
+  for (const D6LineEmployer& e : employers) {
+    if (!e.fund_link.empty()) fund = e.fund_link;
+    if (!added.insert(e.eik).second) continue;
+    const auto text = [](const std::string& t) { return t.empty() ? Variant() : Variant(t); };
+    AddD6Employer(db, e.eik, e.name, text(e.email), text(e.phone), text(e.mobile),
+                  text(e.fund_link), false);
   }
-  std::string bytes;
-  for (const std::string& line : lines) bytes += Utf8ToCp1251(line) + "\r\n";
-  return bytes + '\x1A';
+  std::vector<int64_t> ids;
+  for (const D6Record& r : declarations) ids.push_back(InsertD6Record(db, r));
+  const std::string path = dir.File("QPX62007.txt");
+  const D6FileResult result = WriteD6File(db, ids, path, D6ExportMode{fund});
+  EXPECT_TRUE(result.written) << result.refusal;
+  EXPECT_EQ(result.declarations, static_cast<int>(declarations.size()));
+  return ReadFileBytes(path);
 }
 
 D6FileReader ReadAll(const std::string& bytes) {

@@ -2,9 +2,6 @@
 // independently of the reader: 59 comma-separated fields (identifier, name, fund flag, e-mail,
 // telephone, mobile, four columns of 13 fields, the closing tag), Windows-1251, CR LF, and the
 // byte 0x1A after the last line.
-//
-// D6ExportLine writes a stored declaration the way the form 6 export lays it out; it stands in
-// for the export's own writer until that one is in the tree.
 #pragma once
 
 #include <array>
@@ -13,9 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "form6/d6_record.h"
 #include "text/cp1251.h"
-#include "text/format.h"
 
 namespace tarv::test {
 
@@ -75,33 +70,10 @@ inline std::string D6File(const std::vector<std::string>& lines) {
   return bytes + '\x1A';
 }
 
-// The employer data a line of the export carries.
+// An employer as the export's file carries it.
 struct D6LineEmployer {
   std::string eik, name, email, phone, mobile;
   std::string fund_link;  // the insurance fund's EIK when the exporting employer is linked
 };
-
-// A stored declaration as the export writes it.
-inline std::string D6ExportLine(const D6Record& r, const D6LineEmployer& e) {
-  const auto quoted = [](const std::string& text) { return "\"" + text + "\""; };
-  std::string line = quoted(r.EIK) + "," + quoted(e.name) + "," +
-                     (e.fund_link.empty() ? "0" : "1") + "," + quoted(e.email) + "," +
-                     quoted(e.phone) + "," + quoted(e.mobile);
-  for (int n = 1; n <= 4; ++n) {
-    const D6Column& c = r.columns[static_cast<size_t>(n - 1)];
-    if (!c.Used()) {
-      line += std::string(13, ',');
-      continue;
-    }
-    std::string month = c.MONTH_I;
-    if (n > 1 && month.size() < 2) month = "0" + month;
-    line +=
-        "," + month + "," + c.YEAR_I + "," + c.DATE_PAYMENT + "," + c.KOD_K + "," + c.KOD_PAYMENT;
-    for (double amount : c.C) {
-      line += "," + (amount != 0 ? FormatAmount(amount) : std::string());
-    }
-  }
-  return line + "," + quoted(e.fund_link.empty() ? "QPXD62007" : e.fund_link);
-}
 
 }  // namespace tarv::test
