@@ -8,6 +8,7 @@
 #include "checks/identifiers.h"
 #include "form1/d1_rule_pieces.h"
 #include "form1/d1_year_constants.h"
+#include "text/cp1251.h"
 #include "text/format.h"
 
 namespace tarv {
@@ -361,19 +362,6 @@ uint64_t HashOf(const ConflictKey& k) {
   return h ^ (h >> 29);
 }
 
-int CorrectionSlot(char correction) {
-  switch (correction) {
-    case '0':
-      return 0;
-    case '1':
-      return 1;
-    case '8':
-      return 2;
-    default:
-      return -1;
-  }
-}
-
 // The positions P1 to P5 of a stored field 16 (a missing position is 0).
 std::array<int, 6> Positions16(std::string_view c16) {
   std::array<int, 6> p{};
@@ -490,75 +478,30 @@ void DecodeD1Line(std::string_view line, const CheckedRecord& record, D1FileFiel
 }
 
 // ---------------------------------------------------------------------------------------------
-// ConflictIndex
+// Conflict keys
 
-void ConflictIndex::Clear() {
-  slots_.clear();
-  used_ = 0;
-}
+uint64_t ConflictKeyHash(const ConflictKey& key) { return HashOf(key); }
 
-const ConflictIndex::Slot* ConflictIndex::Find(const ConflictKey& key, uint64_t hash) const {
-  if (slots_.empty()) return nullptr;
-  const size_t mask = slots_.size() - 1;
-  for (size_t i = hash & mask;; i = (i + 1) & mask) {
-    const Slot& s = slots_[i];
-    if (s.record == kEmpty) return &s;
-    if (s.hash == hash && key_of_(s.record) == key) return &s;
+ConflictKey DecodeConflictKey(std::string_view line, const CheckedRecord& record,
+                              D1FileFields& scratch) {
+  static constexpr F kKeyFields[] = {F::kEgn, F::kEik, F::kMonth, F::kYear, F::kC12};
+  for (F f : kKeyFields) scratch.text[Index(f)].clear();
+  if (record.reading == RecordReading::kWhole) {
+    thread_local std::vector<std::string_view> fields;
+    SplitD1Line(line, fields);
+    const std::span<const D1FileField> layout = D1Layout(record.year);
+    const int variant = D1FileVariant(record.year);
+    for (size_t i = 0; i < fields.size() && i < layout.size(); ++i) {
+      const F f = layout[i];
+      if (std::find(std::begin(kKeyFields), std::end(kKeyFields), f) == std::end(kKeyFields) ||
+          record.failed.Has(f)) {
+        continue;
+      }
+      StoreField(scratch, f, NormalizeFieldText(fields[i]), variant, record.flags);
+    }
   }
-}
-
-int ConflictIndex::Conflict(const ConflictKey& key, char correction) const {
-  const Slot* s = Find(key, HashOf(key));
-  if (!s || s->record == kEmpty) return 0;
-  const auto& last = s->last;
-  switch (correction) {
-    case '0':
-      return last[1] ? 154 : 0;
-    case '1':
-      // The nearest of an earlier "0" (154) and an earlier "8" (153) decides.
-      if (!last[0] && !last[2]) return 0;
-      return last[0] > last[2] ? 154 : 153;
-    case '8':
-      if (!last[1] && !last[2]) return 0;
-      return last[1] > last[2] ? 153 : 152;
-    default:
-      return 0;
-  }
-}
-
-void ConflictIndex::Reserve(size_t records) {
-  size_t size = 1024;
-  while (size * 7 < records * 10) size *= 2;
-  if (size > slots_.size()) Rehash(size);
-}
-
-void ConflictIndex::Grow() { Rehash(slots_.empty() ? 1024 : slots_.size() * 2); }
-
-void ConflictIndex::Rehash(size_t size) {
-  std::vector<Slot> old = std::move(slots_);
-  slots_.assign(size, Slot{});
-  const size_t mask = slots_.size() - 1;
-  for (const Slot& s : old) {
-    if (s.record == kEmpty) continue;
-    size_t i = s.hash & mask;
-    while (slots_[i].record != kEmpty) i = (i + 1) & mask;
-    slots_[i] = s;
-  }
-}
-
-void ConflictIndex::Add(const ConflictKey& key, char correction, uint32_t record) {
-  const int slot_of_code = CorrectionSlot(correction);
-  if (slot_of_code < 0) return;
-  if ((used_ + 1) * 10 > slots_.size() * 7) Grow();
-  const uint64_t hash = HashOf(key);
-  auto* s = const_cast<Slot*>(Find(key, hash));
-  if (s->record == kEmpty) {
-    s->hash = hash;
-    s->record = record;
-    s->last = {};
-    ++used_;
-  }
-  s->last[slot_of_code] = record + 1;
+  return {scratch.Text(F::kEgn), scratch.Text(F::kEik), scratch.Text(F::kMonth),
+          scratch.Text(F::kYear), scratch.Text(F::kC12)};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -569,9 +512,8 @@ struct D1RecordChecker::PeriodRefs {
   const AddValCeilings* ceilings = nullptr;
 };
 
-D1RecordChecker::D1RecordChecker(ReferenceCache& cache, int current_year,
-                                 ConflictIndex::KeyOf key_of)
-    : cache_(cache), current_year_(current_year), earlier_(std::move(key_of)) {}
+D1RecordChecker::D1RecordChecker(ReferenceCache& cache, int current_year)
+    : cache_(cache), current_year_(current_year) {}
 
 D1RecordChecker::~D1RecordChecker() = default;
 
@@ -580,15 +522,12 @@ void D1RecordChecker::Reset() {
   c120_ = c122_ = c123_ = ChangeDate();
   mode_decided_ = false;
   fund_mode_ = false;
-  earlier_.Clear();
   record_ = nullptr;
   kind_listed_.clear();
   kind_active_.clear();
   activity_listed_.clear();
   main_activity_listed_.clear();
 }
-
-void D1RecordChecker::ExpectRecords(size_t records) { earlier_.Reserve(records); }
 
 template <typename Ask>
 bool D1RecordChecker::Memo(std::vector<int8_t>& memo, int value, Ask ask) {
@@ -610,9 +549,9 @@ void D1RecordChecker::LoadCodeLists(int year, int month) {
   code_lists_loaded_ = true;
 }
 
-void D1RecordChecker::BeginRecord(CheckedRecord& record, uint32_t number) {
+void D1RecordChecker::BeginRecord(CheckedRecord& record) {
   record_ = &record;
-  number_ = number;
+  before_end_.Clear();
   fields_.Clear();
   calendar_ = nullptr;
 }
@@ -706,9 +645,15 @@ int D1RecordChecker::CheckMarker(const FieldText& t, std::string_view raw) {
     fund_mode_ = fund_marker;
   }
   if (fund_marker) return fund_mode_ ? 0 : 131;
+  // Read like every other field: a marker in quotes is judged by what stands between them.
+  std::string_view text = raw;
+  if (t.quoted) {
+    text = TrimBlanks(raw);
+    text = text.substr(1, text.size() - 2);
+  }
   const bool zero =
-      !raw.empty() && raw.size() <= 3 &&
-      std::all_of(raw.begin(), raw.end(), [](char c) { return c == '0' || c == ' '; });
+      !text.empty() && text.size() <= 3 &&
+      std::all_of(text.begin(), text.end(), [](char c) { return c == '0' || c == ' '; });
   if (!zero) return 130;
   return fund_mode_ ? 131 : 0;
 }
@@ -749,18 +694,21 @@ int D1RecordChecker::CheckText(D1FileField field, const FieldText& t, std::strin
         record_->flags |= kNamesConverted;
       }
       const std::string name = DosNameToWindows1251(s);
+      bool ok;
       if (field == F::kFamily) {
-        const bool ok = name.size() <= 25 && std::all_of(name.begin(), name.end(), [](char c) {
-                          return IsCyrillicLetter(static_cast<unsigned char>(c)) || c == ' ' ||
-                                 c == '-' || c == '.';
-                        });
-        return ok ? 0 : 7;
+        ok = name.size() <= 25 && std::all_of(name.begin(), name.end(), [](char c) {
+               return IsCyrillicLetter(static_cast<unsigned char>(c)) || c == ' ' || c == '-' ||
+                      c == '.';
+             });
+      } else {
+        ok = (name.size() == 1 || name.size() == 2) &&
+             std::all_of(name.begin(), name.end(),
+                         [](char c) { return IsCyrillicLetter(static_cast<unsigned char>(c)); });
       }
-      const bool ok = (name.size() == 1 || name.size() == 2) &&
-                      std::all_of(name.begin(), name.end(), [](char c) {
-                        return IsCyrillicLetter(static_cast<unsigned char>(c));
-                      });
-      return ok ? 0 : 8;
+      if (ok) return 0;
+      // The verdict stays; the findings say why a Cyrillic name failed.
+      if (LooksLikeUtf8(s)) record_->flags |= kUtf8Text;
+      return field == F::kFamily ? 7 : 8;
     }
     case F::kC12:
       return CheckKind(t);
@@ -856,23 +804,18 @@ int D1RecordChecker::CheckText(D1FileField field, const FieldText& t, std::strin
   }
 }
 
+ConflictKey D1RecordChecker::Key() const {
+  return {fields_.Text(F::kEgn), fields_.Text(F::kEik), fields_.Text(F::kMonth),
+          fields_.Text(F::kYear), Kind()};
+}
+
 bool D1RecordChecker::CheckRecordEnd(std::string_view tag) {
   CheckedRecord& r = *record_;
   r.reading = RecordReading::kWhole;
   const std::string& correction = fields_.Text(F::kKKor);
   const bool deleting = correction == "8";
   if (deleting) r.codes.KeepOnly(DeletingKeeps());
-
-  if (correction.size() == 1) {
-    const ConflictKey key{fields_.Text(F::kEgn), fields_.Text(F::kEik), fields_.Text(F::kMonth),
-                          fields_.Text(F::kYear), Kind()};
-    const int conflict = earlier_.Conflict(key, correction[0]);
-    earlier_.Add(key, correction[0], number_);
-    if (conflict != 0) {
-      r.codes.Set(conflict);
-      return false;
-    }
-  }
+  before_end_ = r.codes;
 
   const std::string_view t = NormalizeFieldText(tag).text;
   int tag_code = 0;

@@ -107,9 +107,11 @@ TEST_F(CheckD1Screen, ReportNotesFindingsAndTheErrorReport) {
   EXPECT_EQ(prompter_.opened.back(), out_ + "/Report_Errors.txt");
 }
 
-TEST_F(CheckD1Screen, AnInvalidFileReportsOnlyThat) {
+TEST_F(CheckD1Screen, AnInvalidFileReportsThatAndWhy) {
   auto screen = ReadFile({Line(Valid2021()), Line(With(Valid2021(), {{"YEAR", "2030"}}), 2021)});
-  EXPECT_EQ(ReportText("Report.txt"), "Невалиден файлов формат!\x1A");
+  EXPECT_EQ(ReportText("Report.txt"),
+            "Невалиден файлов формат!\r\nРед 2: годината на записа не е валидна, затова редът не "
+            "може да се отнесе към формат на файла.\x1A");
   // The description of 158 comes first.
   EXPECT_EQ(screen->Findings(1), screen->CodeText(158) + "\r\n" + screen->CodeText(72) + "\r\n");
   EXPECT_FALSE(screen->CanCompute());
