@@ -154,6 +154,10 @@ class Fixture {
       std::fprintf(stderr, "install failed: %s\n", err.str().c_str());
       std::abort();
     }
+    // The first start lays the installed database down as VIDUZA.MDB.
+    const std::string empty = (folder_ / "empty.txt").string();
+    std::ofstream(empty).flush();
+    RunCli({"check", "d1", empty, "--report-dir", (folder_ / "start").string()}, {in, out, err});
     db_.Open((folder_ / "data" / "VIDUZA.MDB").string());
   }
   ~Fixture() {
@@ -184,7 +188,7 @@ class Fixture {
     db_.Close();  // the command opens the database itself
     std::string outputs[2];
     for (int threads : {1, 2}) {
-      const fs::path reports = folder_ / ("reports-" + std::to_string(threads));
+      const fs::path reports = folder_ / "reports";  // the paths printed are alike
       HashingBuf hash;
       std::ostream out(&hash);
       std::istringstream in;

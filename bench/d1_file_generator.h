@@ -27,7 +27,7 @@ inline std::string MakeEgn(int yy, int month, int day, int serial) {
 
 enum class FileMix {
   kClean,      // every record accepted
-  kRealistic,  // one record in 42 rejected (2.4 %)
+  kRealistic,  // one record in 41 rejected (2.4 %)
   kRejected,   // every record rejected
 };
 
@@ -64,10 +64,10 @@ inline long WriteD1File(ReferenceCache& cache, const std::string& path, long rec
     const char* day141 = "00";
     double c21 = income;
     std::string egn_field = "\"" + egn + "\"";
-    const bool faulty = mix == FileMix::kRejected || (mix == FileMix::kRealistic && i % 42 == 41);
+    const bool faulty = mix == FileMix::kRejected || (mix == FileMix::kRealistic && i % 41 == 40);
     if (faulty) {
       ++rejected;
-      int fault = static_cast<int>((i / 42 + i) % 6);
+      int fault = static_cast<int>((i / 41) % 6);
       // A corrective needs the person's regular record of the month before on the line before.
       if (fault == 3 && i % 12 == 0) fault = 4;
       switch (fault) {
