@@ -595,6 +595,20 @@ bool D1RecordChecker::RateListed(RuleColumn column, double value) {
   return std::find(it->second.begin(), it->second.end(), value) != it->second.end();
 }
 
+bool D1RecordChecker::KindListed(NotNullColumn column) {
+  const std::string& kind = Kind();
+  if (kind.size() != 2 || !IsFileDigit(kind[0]) || !IsFileDigit(kind[1])) {
+    return cache_.NotNullListed(column, kind);
+  }
+  if (not_null_memo_.empty()) not_null_memo_.assign(100 * kNotNullColumnCount, 0);
+  const size_t at = static_cast<size_t>((kind[0] - '0') * 10 + (kind[1] - '0')) *
+                        kNotNullColumnCount +
+                    static_cast<size_t>(static_cast<int>(column));
+  int8_t& known = not_null_memo_[at];
+  if (known == 0) known = cache_.NotNullListed(column, kind) ? 1 : 2;
+  return known == 1;
+}
+
 void D1RecordChecker::Fail(D1FileField field, int code) {
   record_->codes.Set(code);
   record_->failed.Add(field);
@@ -964,7 +978,9 @@ D1DayCounts FileDayCounts(const Facts& x) {
 }  // namespace
 
 int D1RecordChecker::PeriodCheck() {
-  const Facts x = FactsOf(fields_, *calendar_);
+  if (!facts_) facts_ = std::make_unique<Facts>();
+  *facts_ = FactsOf(fields_, *calendar_);
+  const Facts& x = *facts_;
   const PeriodDays& first = x.starts;
   const PeriodDays& last = x.ends;
   if (x.y > 2008 && x.correction == "0" && (x.Is("22") || x.Is("23"))) {
@@ -987,7 +1003,7 @@ int D1RecordChecker::Field16Check() {
 }
 
 int D1RecordChecker::Field16CheckOld() {
-  const Facts x = FactsOf(fields_, *calendar_);
+  const Facts& x = *facts_;
   const auto& p = x.p;
   const SummedWorkingTime summed = DecodeC131(x.y, fields_.Text(F::kC131));
   if (p[1] > 2) return 98;
@@ -1045,7 +1061,7 @@ int D1RecordChecker::Field16CheckOld() {
 }
 
 int D1RecordChecker::Field16CheckNew() {
-  const Facts x = FactsOf(fields_, *calendar_);
+  const Facts& x = *facts_;
   const auto& p = x.p;
   if (x.Is("23")) {
     if (const int code = Kind23Days(x)) return code;
@@ -1136,7 +1152,7 @@ int D1RecordChecker::WorkingTime(const Facts& x, std::array<int, 3> codes, bool 
 }
 
 void D1RecordChecker::AmountCheck() {
-  const Facts x = FactsOf(fields_, *calendar_);
+  const Facts& x = *facts_;
   const bool old = x.variant <= 2;
   const PeriodRefs& refs = Refs();
   const AddValCeilings& c = *refs.ceilings;
@@ -1168,7 +1184,20 @@ void D1RecordChecker::AmountCheck() {
   const std::string& group = fields_.Text(F::kC121);
   const std::string& activity = fields_.Text(F::kC123);
   const std::string& nkid = fields_.Text(F::kC122);
-  const std::optional<double> row = FindMinimumIncome(cache_, x.y, x.m, activity, group, nkid);
+  std::string& key = answer_key_;
+  key.assign(reinterpret_cast<const char*>(&x.period), sizeof x.period);
+  key += activity;
+  key += '\x1f';
+  key += group;
+  key += '\x1f';
+  key += nkid;
+  auto found = minimum_answers_.find(key);
+  if (found == minimum_answers_.end()) {
+    found =
+        minimum_answers_.emplace(key, FindMinimumIncome(cache_, x.y, x.m, activity, group, nkid))
+            .first;
+  }
+  const std::optional<double> row = found->second;
   // A kind to which 12.1 to 12.3 do not apply has no activity and group to look up.
   if (!row && !(record_->flags & kKindInactive)) codes.Set(205);
   MinimumIncomeTest test;
@@ -1231,6 +1260,52 @@ void D1RecordChecker::AmountCheck() {
 }
 
 bool D1RecordChecker::SocialCombinationMatches(const Facts& x) {
+  const bool old = x.variant <= 2;
+  auto value = [&](F f) { return fields_.Number(f); };
+  // What decides the answer: the table, the date and kind, the year, the day pattern, which
+  // amounts are positive and the rate texts.
+  const D1DayCounts days = FileDayCounts(x);
+  std::string& key = answer_key_;
+  key.clear();
+  const bool foreigner_key = fields_.Text(F::kIdentKind) != "0";
+  const bool flags[] = {foreigner_key,
+                        (record_->flags & kBornBefore1960) != 0,
+                        old,
+                        days.Field16IsZero(),
+                        days.Field16IsCode2Only(),
+                        days.DaysWithContributions() > 0,
+                        days.C162 > 0,
+                        days.C163 > 0,
+                        days.C164 > 0,
+                        days.C165 + days.C166 > 0,
+                        value(F::kC17) > 0,
+                        value(F::kC171) > 0,
+                        value(F::kC172) > 0,
+                        value(F::kC34) > 0,
+                        value(F::kC24) > 0,
+                        value(F::kC19) > 0,
+                        value(F::kC21) > 0,
+                        value(F::kC2221) > 0,
+                        value(F::kC29) > 0,
+                        value(F::kC30) > 0};
+  for (bool b : flags) key += b ? '1' : '0';
+  key.append(reinterpret_cast<const char*>(&x.y), sizeof x.y);
+  key += Refs().social.text();
+  key += '\x1f';
+  key += Kind();
+  for (F rate : {F::kC2001, F::kC2002, F::kC2201, F::kC2202, F::kC2301, F::kC2501, F::kC2601,
+                 F::kC2602}) {
+    key += '\x1f';
+    key += fields_.Text(rate);
+  }
+  if (auto it = social_answers_.find(key); it != social_answers_.end()) return it->second;
+  const std::string remembered = key;
+  const bool answer = AskSocialCombination(x);
+  if (social_answers_.size() < 100000) social_answers_.emplace(remembered, answer);
+  return answer;
+}
+
+bool D1RecordChecker::AskSocialCombination(const Facts& x) {
   using C = RuleColumn;
   const bool old = x.variant <= 2;
   auto value = [&](F f) { return fields_.Number(f); };
@@ -1299,6 +1374,27 @@ bool D1RecordChecker::HasRow(RuleTable table, const ChangeDate& date,
 }
 
 bool D1RecordChecker::HealthCombinationMatches() {
+  auto value = [&](F f) { return fields_.Number(f); };
+  std::string& key = answer_key_;
+  key.clear();
+  key += value(F::kC19) + value(F::kC21) > 0 ? '1' : '0';
+  key += value(F::kC17) + value(F::kC171) > 0 ? '1' : '0';
+  key += value(F::kC27) > 0 ? '1' : '0';
+  key += Refs().health.text();
+  key += '\x1f';
+  key += Kind();
+  for (F rate : {F::kC18, F::kC2211, F::kC2212, F::kC2801}) {
+    key += '\x1f';
+    key += fields_.Text(rate);
+  }
+  if (auto it = health_answers_.find(key); it != health_answers_.end()) return it->second;
+  const std::string remembered = key;
+  const bool answer = AskHealthCombination();
+  if (health_answers_.size() < 100000) health_answers_.emplace(remembered, answer);
+  return answer;
+}
+
+bool D1RecordChecker::AskHealthCombination() {
   auto value = [&](F f) { return fields_.Number(f); };
   D1Amounts amounts;
   amounts.C17 = value(F::kC17);

@@ -229,7 +229,8 @@ class D1RecordChecker {
  private:
   struct PeriodRefs;
   const PeriodRefs& Refs();
-  bool KindListed(NotNullColumn column) { return cache_.NotNullListed(column, Kind()); }
+  // NOT_NULL lists the record's kind in `column` (remembered by the kind's number).
+  bool KindListed(NotNullColumn column);
   const std::string& Kind() const { return fields_.Text(D1FileField::kC12); }
   int Variant() const;
   bool RateListed(RuleColumn column, double value);
@@ -254,7 +255,9 @@ class D1RecordChecker {
   bool ZeroField16Allowed(bool any_day_field);
   int WorkingTime(const Facts& x, std::array<int, 3> codes, bool hours_rule);
   bool SocialCombinationMatches(const Facts& x);
+  bool AskSocialCombination(const Facts& x);
   bool HealthCombinationMatches();
+  bool AskHealthCombination();
   bool HasRow(RuleTable table, const ChangeDate& date,
               const std::vector<RuleCondition>& conditions);
 
@@ -281,6 +284,13 @@ class D1RecordChecker {
   std::vector<RuleCondition> conditions_;  // reused by the combination queries
   std::string combination_key_;
   std::unordered_map<std::string, bool> combinations_;
+  // The answers of the social and health combination checks by what decides them (patterns,
+  // rates, period, kind), so that most records build no query at all.
+  std::string answer_key_;
+  std::unordered_map<std::string, bool> social_answers_, health_answers_;
+  std::unordered_map<std::string, std::optional<double>> minimum_answers_;
+  std::vector<int8_t> not_null_memo_;
+  std::unique_ptr<Facts> facts_;  // of the current record, from its period check on
 };
 
 }  // namespace tarv
