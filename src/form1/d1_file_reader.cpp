@@ -66,6 +66,11 @@ class D1FileReader::ConflictIndex {
  public:
   explicit ConflictIndex(size_t records) : slots_(records + records / 4 + 64) {}
 
+  // Brings the slot of `hash` into the cache ahead of its CheckAndAdd.
+  void Prefetch(uint64_t hash) const {
+    __builtin_prefetch(&slots_[static_cast<size_t>(((hash >> 32) * slots_.size()) >> 32)]);
+  }
+
   // The conflict code of the record (152, 153, 154 or 0) against the earlier records with the
   // same key, then records it. `same(earlier)` tells whether record `earlier` has its key.
   template <typename Same>
@@ -406,9 +411,10 @@ void D1FileReader::CheckInParallel(size_t count) {
   for (std::thread& helper : helpers) helper.join();
   if (error) std::rethrow_exception(error);
   for (size_t k = 0; k < chunks && !done_; ++k) {
-    for (LineResult& result : chunk_results_[k]) {
-      if (done_) break;
-      Settle(result);
+    std::vector<LineResult>& results = chunk_results_[k];
+    for (size_t i = 0; i < results.size() && !done_; ++i) {
+      if (i + 8 < results.size()) conflicts_->Prefetch(results[i + 8].key_hash);
+      Settle(results[i]);
     }
   }
 }

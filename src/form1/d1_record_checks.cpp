@@ -438,17 +438,17 @@ std::string DosNameToWindows1251(std::string_view name) {
 
 void SplitD1Line(std::string_view line, std::vector<std::string_view>& fields) {
   fields.clear();
+  // One pass over the bytes: the fields are short, so a plain loop beats a search per field.
+  const char* const data = line.data();
+  const size_t size = line.size();
   size_t start = 0;
-  for (;;) {
-    const size_t comma =
-        fields.size() + 1 < kD1SplitFields ? line.find(',', start) : std::string_view::npos;
-    if (comma == std::string_view::npos) {
-      fields.push_back(line.substr(start));
-      return;
-    }
-    fields.push_back(line.substr(start, comma - start));
-    start = comma + 1;
+  for (size_t i = 0; i < size; ++i) {
+    if (data[i] != ',') continue;
+    if (fields.size() + 1 >= kD1SplitFields) break;  // the last field keeps the rest
+    fields.emplace_back(data + start, i - start);
+    start = i + 1;
   }
+  fields.emplace_back(data + start, size - start);
 }
 
 void DecodeD1Line(std::string_view line, const CheckedRecord& record, D1FileFields& out) {
