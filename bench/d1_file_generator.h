@@ -67,7 +67,7 @@ inline long WriteD1File(ReferenceCache& cache, const std::string& path, long rec
     const bool faulty = mix == FileMix::kRejected || (mix == FileMix::kRealistic && i % 41 == 40);
     if (faulty) {
       ++rejected;
-      int fault = static_cast<int>((i / 41) % 6);
+      int fault = static_cast<int>(mix == FileMix::kRejected ? i % 6 : (i / 41) % 6);
       // A corrective needs the person's regular record of the month before on the line before.
       if (fault == 3 && i % 12 == 0) fault = 4;
       switch (fault) {
