@@ -6,11 +6,12 @@
 
 namespace tarv {
 
-// tarv-cli check d1 FILE [--report-dir DIR] [--json]
+// tarv-cli check d1 FILE [--report-dir DIR] [--json] [--threads N]
 // Reads a form 1 submission file as the screen "Четене от файл Обр.1" does, on the database
 // found through start-up: writes Report.txt (and Report_Errors.txt when a record is rejected)
-// into the output folder or DIR, then prints every rejected record with its codes and their
-// texts and the statistics of each month. With --json it prints one JSON object per line:
+// into the output folder or DIR (created when missing), then prints every rejected record with
+// its codes and their texts and the statistics of each month. --threads sets the threads that
+// check the lines (default: the machine's); the output does not depend on it. With --json it prints one JSON object per line:
 // one per record, then one with the statistics. Exit status 0 when every record is accepted,
 // 1 when any is rejected, 2 when the file cannot be read, has an invalid format or holds no
 // record (and when start-up refuses).
@@ -23,6 +24,7 @@ class CheckD1Command : public CliCommand {
   std::string file_;
   std::string report_dir_;
   bool json_ = false;
+  int threads_ = 0;
 };
 
 }  // namespace tarv

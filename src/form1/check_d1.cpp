@@ -212,34 +212,155 @@ std::string CheckD1CellText(const D1FileFields& f, const CheckedRecord& record, 
   }
 }
 
-std::string D1ReportText(const D1FileReader& reader) {
-  if (reader.InvalidFormat()) return kInvalidFileFormatText;
-  std::string text;
-  for (int year = reader.FirstStatsYear(); year <= reader.LastStatsYear(); ++year) {
-    for (int month = 1; month <= 12; ++month) {
-      const D1MonthStats* s = reader.Stats(year, month);
-      if (!s) continue;
-      text += "Година=" + std::to_string(year) + "\r\nМесец=" + std::to_string(month) +
-              "\r\nБрой приети записи=" + std::to_string(s->accepted) + "\r\n";
-      text += "Брой отхвърлени записи=" + std::to_string(s->rejected) +
-              "\r\nОбща сума на приетите=" + FormatAmount(s->accepted_sum) + "\r\n";
-      text +=
-          "Обща сума на отхвърлените=" + FormatAmount(s->rejected_sum) +
-          "\r\nВ т.ч.\r\n\tБрой приети записи-корекции=" + std::to_string(s->accepted_corrections) +
+namespace {
+
+// The figures of one block of Report.txt, after its heading.
+std::string MonthFigures(const D1MonthStats& s) {
+  std::string text = "Брой приети записи=" + std::to_string(s.accepted) + "\r\n";
+  text += "Брой отхвърлени записи=" + std::to_string(s.rejected) +
+          "\r\nОбща сума на приетите=" + FormatAmount(s.accepted_sum) + "\r\n";
+  text += "Обща сума на отхвърлените=" + FormatAmount(s.rejected_sum) +
+          "\r\nВ т.ч.\r\n\tБрой приети записи-корекции=" + std::to_string(s.accepted_corrections) +
           "\r\n";
-      text += "\tБрой отхвърлени записи-корекции=" + std::to_string(s->rejected_corrections) +
-              "\r\n\tОбща сума на приетите корекции=" + FormatAmount(s->accepted_corrections_sum) +
-              "\r\n";
-      text += "\tОбща сума на отхвърлените корекции=" + FormatAmount(s->rejected_corrections_sum) +
-              "\r\n\tБрой приети изтриващи записи=" + std::to_string(s->accepted_deleting) + "\r\n";
-      text += "\tБрой отхвърлени изтриващи записи=" + std::to_string(s->rejected_deleting) + "\r\n";
-    }
+  text += "\tБрой отхвърлени записи-корекции=" + std::to_string(s.rejected_corrections) +
+          "\r\n\tОбща сума на приетите корекции=" + FormatAmount(s.accepted_corrections_sum) +
+          "\r\n";
+  text += "\tОбща сума на отхвърлените корекции=" + FormatAmount(s.rejected_corrections_sum) +
+          "\r\n\tБрой приети изтриващи записи=" + std::to_string(s.accepted_deleting) + "\r\n";
+  text += "\tБрой отхвърлени изтриващи записи=" + std::to_string(s.rejected_deleting) + "\r\n";
+  return text;
+}
+
+// Bytes as two hexadecimal digits each, separated by blanks.
+std::string HexBytes(std::string_view bytes) {
+  std::string out;
+  char buf[4];
+  for (unsigned char c : bytes) {
+    std::snprintf(buf, sizeof buf, "%02X", c);
+    if (!out.empty()) out += ' ';
+    out += buf;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string D1FormatFaultText(const D1FormatFault& f) {
+  using Kind = D1FormatFault::Kind;
+  const std::string line = "Ред " + std::to_string(f.line) + ": ";
+  std::string text;
+  switch (f.kind) {
+    case Kind::kTooFewCommas:
+      text = line + std::to_string(f.commas) + " запетаи, а са нужни поне " +
+             std::to_string(f.expected) + "; четенето на файла спира тук.";
+      break;
+    case Kind::kNoValidYear:
+      text = line + "годината на записа не е валидна, затова редът не може да се отнесе към "
+                    "формат на файла.";
+      break;
+    case Kind::kCommasOfYear:
+      text = line + std::to_string(f.commas) + " запетаи, а записите за година " +
+             std::to_string(f.year) + " имат " + std::to_string(f.expected) + ".";
+      break;
+    case Kind::kOtherLayout:
+      text = line + "записът за година " + std::to_string(f.year) +
+             " е във формат, различен от този на файла (година " + std::to_string(f.file_year) +
+             "); четенето на файла спира тук.";
+      break;
+    case Kind::kCutShort:
+      text = line + "редът свършва преди последното си поле; четенето на файла спира тук.";
+      break;
+  }
+  if (f.has_end_byte) {
+    text += f.after_end_byte.empty()
+                ? " Редът съдържа знака за край на файла (0x1A)."
+                : " След знака за край на файла (0x1A) следват още байтове: " +
+                      HexBytes(f.after_end_byte) + ".";
   }
   return text;
 }
 
+std::vector<std::string> D1FormatFaultLines(const D1FileReader& reader) {
+  std::vector<std::string> lines;
+  for (const D1FormatFault& f : reader.FormatFaults()) lines.push_back(D1FormatFaultText(f));
+  const int64_t more =
+      reader.FormatFaultCount() - static_cast<int64_t>(reader.FormatFaults().size());
+  if (more > 0) lines.push_back("... и още " + std::to_string(more) + " реда с невалиден формат.");
+  return lines;
+}
+
+std::string D1NoReferenceDataNote(int year, int month) {
+  char period[16];
+  std::snprintf(period, sizeof period, "%02d.%d", month, year);
+  return std::string("Забележка: няма справочни данни за периода ") + period +
+         " – в базата данни няма справочни таблици за него и записите му не могат да се "
+         "проверят по тях.";
+}
+
+std::vector<std::string> D1FileNoteLines(const D1FileReader& reader) {
+  std::vector<std::string> notes;
+  if (reader.ByteOrderMark()) {
+    notes.push_back(
+        "Забележка: файлът започва със знака за ред на байтовете на UTF-8 (BOM), а файловете "
+        "на Обр.1 са в кодировка Windows-1251.");
+  }
+  if (reader.Utf8Records() > 0) {
+    notes.push_back("Забележка: имената в " + std::to_string(reader.Utf8Records()) +
+                    " записа са в кодировка UTF-8, а файловете на Обр.1 са в кодировка "
+                    "Windows-1251.");
+  }
+  if (reader.EndsWithoutLineEnd()) {
+    notes.push_back("Забележка: последният ред на файла (ред " +
+                    std::to_string(reader.LineCount()) +
+                    ") няма знак за край на ред; прочетен е като останалите.");
+  }
+  return notes;
+}
+
+std::vector<std::string> D1RecordNoteLines(const CheckedRecord& record) {
+  std::vector<std::string> notes;
+  if (record.flags & kByteOrderMark) {
+    notes.push_back(
+        "Редът започва със знака за ред на байтовете на UTF-8 (BOM): файлът е записан в UTF-8, "
+        "а не в Windows-1251.");
+  }
+  if (record.flags & kUtf8Text) {
+    notes.push_back("Имената в записа са в кодировка UTF-8, а не в Windows-1251.");
+  }
+  return notes;
+}
+
+std::string D1ReportText(const D1FileReader& reader) {
+  std::string text;
+  if (reader.InvalidFormat()) {
+    text = kInvalidFileFormatText;
+    for (const std::string& line : D1FormatFaultLines(reader)) text += "\r\n" + line;
+    for (const std::string& note : D1FileNoteLines(reader)) text += "\r\n" + note;
+    return text;
+  }
+  for (int year = reader.FirstStatsYear(); year <= reader.LastStatsYear(); ++year) {
+    for (int month = 1; month <= 12; ++month) {
+      const D1MonthStats* s = reader.Stats(year, month);
+      if (!s) continue;
+      text += "Година=" + std::to_string(year) + "\r\nМесец=" + std::to_string(month) + "\r\n";
+      text += MonthFigures(*s);
+      if (reader.NoReferenceData(year, month)) text += D1NoReferenceDataNote(year, month) + "\r\n";
+    }
+  }
+  if (reader.WithoutPeriodStats().Records() > 0) {
+    text += std::string(kWithoutPeriodHeading) + "\r\n" + MonthFigures(reader.WithoutPeriodStats());
+  }
+  for (const std::string& note : D1FileNoteLines(reader)) text += note + "\r\n";
+  return text;
+}
+
 std::string D1CheckSummary(const D1FileReader& reader) {
-  if (reader.InvalidFormat()) return std::string(kInvalidFileFormatText) + "\n";
+  if (reader.InvalidFormat()) {
+    std::string text = std::string(kInvalidFileFormatText) + "\n";
+    for (const std::string& line : D1FormatFaultLines(reader)) text += line + "\n";
+    for (const std::string& note : D1FileNoteLines(reader)) text += note + "\n";
+    return text;
+  }
   int accepted = 0, rejected = 0;
   std::string months;
   for (int year = reader.FirstStatsYear(); year <= reader.LastStatsYear(); ++year) {
@@ -256,10 +377,25 @@ std::string D1CheckSummary(const D1FileReader& reader) {
                 FormatAmount(s->rejected_sum) + " " + money + "\n";
     }
   }
+  const D1MonthStats& undated = reader.WithoutPeriodStats();
+  rejected += undated.rejected;
   std::string text = "Прочетени записи: " + std::to_string(reader.Records().size()) +
                      "\nПриети записи: " + std::to_string(accepted) +
                      "\nОтхвърлени записи: " + std::to_string(rejected) + "\n";
+  if (undated.Records() > 0) {
+    text += "  от тях без валиден период: " + std::to_string(undated.rejected) + "\n";
+  }
   if (!months.empty()) text += "\nПо месеци:\n" + months;
+  std::string notes;
+  for (int year = reader.FirstStatsYear(); year <= reader.LastStatsYear(); ++year) {
+    for (int month = 1; month <= 12; ++month) {
+      if (reader.Stats(year, month) && reader.NoReferenceData(year, month)) {
+        notes += D1NoReferenceDataNote(year, month) + "\n";
+      }
+    }
+  }
+  for (const std::string& note : D1FileNoteLines(reader)) notes += note + "\n";
+  if (!notes.empty()) text += "\n" + notes;
   return text;
 }
 
@@ -432,7 +568,8 @@ bool CCheckD1Dlg::OpenFile(const std::string& path) {
   report_written_ = false;
   report_error_.clear();
   decoded_row_ = SIZE_MAX;
-  std::string bytes, error;
+  FileBytes bytes;
+  std::string error;
   switch (ReadRegularFile(path, bytes, error)) {
     case ReadFileStatus::kOk:
       break;
@@ -448,6 +585,7 @@ bool CCheckD1Dlg::OpenFile(const std::string& path) {
   }
   cache_ = std::make_unique<ReferenceCache>(doc_.db());
   reader_ = std::make_unique<D1FileReader>(*cache_, current_year_);
+  reader_->SetThreads(threads_);
   reader_->Load(std::move(bytes));
   if (reader_->Done()) Finish();
   return true;
@@ -480,6 +618,14 @@ void CCheckD1Dlg::ReadToEnd() {
 
 void CCheckD1Dlg::Finish() {
   notes_ = D1ReportNotes(*reader_);
+  for (int year = reader_->FirstStatsYear(); year <= reader_->LastStatsYear(); ++year) {
+    for (int month = 1; month <= 12; ++month) {
+      if (reader_->Stats(year, month) && reader_->NoReferenceData(year, month)) {
+        notes_ += D1NoReferenceDataNote(year, month) + "\r\n";
+      }
+    }
+  }
+  for (const std::string& note : D1FileNoteLines(*reader_)) notes_ += note + "\r\n";
   report_written_ = WriteReport(ReportPath(), D1ReportText(*reader_));
   if (!report_written_) {
     prompter_.Error(kCannotCreateFileMessage, kCheckD1MessageCaption);
@@ -523,12 +669,14 @@ std::string CCheckD1Dlg::CodeText(int code) const {
 
 std::string CCheckD1Dlg::Findings(size_t row, int last_code) const {
   if (!reader_ || row >= reader_->Records().size()) return {};
-  const ErrorCodes& codes = reader_->Records()[row].codes;
+  const CheckedRecord record = reader_->Record(row);
+  const ErrorCodes& codes = record.codes;
   std::string text;
   if (codes.Has(kCodeInvalidFormat)) text += CodeText(kCodeInvalidFormat) + "\r\n";
   for (int code = 1; code <= last_code; ++code) {
     if (code != kCodeInvalidFormat && codes.Has(code)) text += CodeText(code) + "\r\n";
   }
+  for (const std::string& note : D1RecordNoteLines(record)) text += note + "\r\n";
   return text;
 }
 
@@ -536,13 +684,32 @@ bool CCheckD1Dlg::CanPrintErrors() const { return Finished() && reader_->Rejecte
 
 bool CCheckD1Dlg::PrintErrors() {
   if (!CanPrintErrors()) return false;
+  StagedFile file(ErrorReportPath());
   std::string text;
-  const auto& records = reader_->Records();
-  for (size_t i = 0; i < records.size(); ++i) {
-    if (!RecordHasErrors(records[i])) continue;
+  auto flush = [&] {
+    if (file.ok()) file.Write(Utf8ToCp1251(text));
+    text.clear();
+  };
+  std::vector<bool> noted(static_cast<size_t>(reader_->LastStatsYear() + 1) * 13, false);
+  const size_t count = reader_->RecordCount();
+  for (size_t i = 0; i < count && file.ok(); ++i) {
+    const CheckedRecord record = reader_->Record(i);
+    if (!RecordHasErrors(record)) continue;
+    const int year = record.year, month = reader_->RecordMonth(i);
+    if (reader_->NoReferenceData(year, month)) {
+      const size_t period = static_cast<size_t>(year) * 13 + static_cast<size_t>(month);
+      if (!noted[period]) {
+        noted[period] = true;
+        text += D1NoReferenceDataNote(year, month) + "\r\n";
+      }
+    }
     text += "Запис №" + std::to_string(i + 1) + "\r\n" + Findings(i, 206);
+    if (text.size() >= (1 << 16)) flush();
   }
-  if (!WriteReport(ErrorReportPath(), text)) {
+  text += kReportEndByte;
+  flush();
+  if (!(file.ok() && file.Commit())) {
+    report_error_ = ErrorReportPath() + ": " + file.error();
     prompter_.Error(kCannotCreateErrorReportMessage, kCheckD1MessageCaption);
     return false;
   }

@@ -49,9 +49,28 @@ struct CheckD1RecordKey {
 std::string CheckD1CellText(const D1FileFields& fields, const CheckedRecord& record,
                             size_t position, int column);
 
-// The text of Report.txt (UTF-8, without the end-of-file byte): "Невалиден файлов формат!"
-// for a file of invalid format, else one block per month with records, 2003 to the last year.
+// The text of Report.txt (UTF-8, without the end-of-file byte). For a file of invalid format
+// "Невалиден файлов формат!", then the lines that made it so and the notes about the file;
+// else one block per month with records, 2003 to the last year (with the note of a month
+// without reference data), the block of the records without a valid period, and the notes
+// about the file.
 std::string D1ReportText(const D1FileReader& reader);
+
+// The heading of the block of Report.txt that counts the records whose month or year failed.
+inline constexpr const char* kWithoutPeriodHeading = "Записи без валиден период";
+
+// Why a line made the file's format invalid: its number and the commas found and expected, or
+// the bytes after an end-of-file byte 0x1A (UTF-8, one line without its end).
+std::string D1FormatFaultText(const D1FormatFault& fault);
+// The faults of the file, one line each, with a closing line when more were found than kept.
+std::vector<std::string> D1FormatFaultLines(const D1FileReader& reader);
+// The notes about the file as a whole: a UTF-8 byte order mark, names written in UTF-8, a last
+// line without its line end.
+std::vector<std::string> D1FileNoteLines(const D1FileReader& reader);
+// The notes that belong to one record's findings (the byte order mark, names in UTF-8).
+std::vector<std::string> D1RecordNoteLines(const CheckedRecord& record);
+// The note of a month for which the database has no reference tables.
+std::string D1NoReferenceDataNote(int year, int month);
 
 // The totals the screen shows in its own window when reading ends: the records read,
 // accepted and rejected, then per month the counts and the sums of field 21 in the currency of
@@ -90,6 +109,8 @@ class CCheckD1Dlg {
   void SetOpenReports(bool open) { open_reports_ = open; }
   // The last year a record may have (the current year unless set, for tests).
   void SetCurrentYear(int year) { current_year_ = year; }
+  // The threads that check the lines (0: the machine's hardware threads).
+  void SetThreads(int threads) { threads_ = threads; }
 
   // "Файл": the Open dialog, then OpenFile. False when cancelled or unreadable.
   bool ChooseFile();
@@ -116,7 +137,8 @@ class CCheckD1Dlg {
   // The named columns of a record's row.
   CheckD1RecordKey RecordKey(size_t row) const;
   // The findings of a record: the description of 158 when set, then those of its other codes
-  // up to `last_code` in ascending order, each followed by CR LF. UTF-8.
+  // up to `last_code` in ascending order, then the record's notes, each followed by CR LF.
+  // UTF-8.
   std::string Findings(size_t row, int last_code = 205) const;
   // The description of a code (at most 255 characters).
   std::string CodeText(int code) const;
@@ -130,7 +152,9 @@ class CCheckD1Dlg {
 
   // "Печат грешки": some record has a code.
   bool CanPrintErrors() const;
-  // Writes Report_Errors.txt and opens it; false (message shown) when it cannot be written.
+  // Writes Report_Errors.txt, record by record as it goes, and opens it; false (message shown)
+  // when it cannot be written. A month without reference data is noted once, before its
+  // first record.
   bool PrintErrors();
 
   // "Изчисли": the list is not empty, the file's year is 2014 or later, the file's format is
@@ -156,6 +180,7 @@ class CCheckD1Dlg {
   std::string report_folder_;
   bool open_reports_ = true;
   int current_year_;
+  int threads_ = 0;
   std::map<int, std::string> descriptions_;
   std::unique_ptr<ReferenceCache> cache_;
   std::unique_ptr<D1FileReader> reader_;

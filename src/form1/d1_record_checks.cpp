@@ -8,6 +8,7 @@
 #include "checks/identifiers.h"
 #include "form1/d1_rule_pieces.h"
 #include "form1/d1_year_constants.h"
+#include "text/cp1251.h"
 #include "text/format.h"
 
 namespace tarv {
@@ -361,19 +362,6 @@ uint64_t HashOf(const ConflictKey& k) {
   return h ^ (h >> 29);
 }
 
-int CorrectionSlot(char correction) {
-  switch (correction) {
-    case '0':
-      return 0;
-    case '1':
-      return 1;
-    case '8':
-      return 2;
-    default:
-      return -1;
-  }
-}
-
 // The positions P1 to P5 of a stored field 16 (a missing position is 0).
 std::array<int, 6> Positions16(std::string_view c16) {
   std::array<int, 6> p{};
@@ -450,17 +438,17 @@ std::string DosNameToWindows1251(std::string_view name) {
 
 void SplitD1Line(std::string_view line, std::vector<std::string_view>& fields) {
   fields.clear();
+  // One pass over the bytes: the fields are short, so a plain loop beats a search per field.
+  const char* const data = line.data();
+  const size_t size = line.size();
   size_t start = 0;
-  for (;;) {
-    const size_t comma =
-        fields.size() + 1 < kD1SplitFields ? line.find(',', start) : std::string_view::npos;
-    if (comma == std::string_view::npos) {
-      fields.push_back(line.substr(start));
-      return;
-    }
-    fields.push_back(line.substr(start, comma - start));
-    start = comma + 1;
+  for (size_t i = 0; i < size; ++i) {
+    if (data[i] != ',') continue;
+    if (fields.size() + 1 >= kD1SplitFields) break;  // the last field keeps the rest
+    fields.emplace_back(data + start, i - start);
+    start = i + 1;
   }
+  fields.emplace_back(data + start, size - start);
 }
 
 void DecodeD1Line(std::string_view line, const CheckedRecord& record, D1FileFields& out) {
@@ -490,75 +478,30 @@ void DecodeD1Line(std::string_view line, const CheckedRecord& record, D1FileFiel
 }
 
 // ---------------------------------------------------------------------------------------------
-// ConflictIndex
+// Conflict keys
 
-void ConflictIndex::Clear() {
-  slots_.clear();
-  used_ = 0;
-}
+uint64_t ConflictKeyHash(const ConflictKey& key) { return HashOf(key); }
 
-const ConflictIndex::Slot* ConflictIndex::Find(const ConflictKey& key, uint64_t hash) const {
-  if (slots_.empty()) return nullptr;
-  const size_t mask = slots_.size() - 1;
-  for (size_t i = hash & mask;; i = (i + 1) & mask) {
-    const Slot& s = slots_[i];
-    if (s.record == kEmpty) return &s;
-    if (s.hash == hash && key_of_(s.record) == key) return &s;
+ConflictKey DecodeConflictKey(std::string_view line, const CheckedRecord& record,
+                              D1FileFields& scratch) {
+  static constexpr F kKeyFields[] = {F::kEgn, F::kEik, F::kMonth, F::kYear, F::kC12};
+  for (F f : kKeyFields) scratch.text[Index(f)].clear();
+  if (record.reading == RecordReading::kWhole) {
+    thread_local std::vector<std::string_view> fields;
+    SplitD1Line(line, fields);
+    const std::span<const D1FileField> layout = D1Layout(record.year);
+    const int variant = D1FileVariant(record.year);
+    for (size_t i = 0; i < fields.size() && i < layout.size(); ++i) {
+      const F f = layout[i];
+      if (std::find(std::begin(kKeyFields), std::end(kKeyFields), f) == std::end(kKeyFields) ||
+          record.failed.Has(f)) {
+        continue;
+      }
+      StoreField(scratch, f, NormalizeFieldText(fields[i]), variant, record.flags);
+    }
   }
-}
-
-int ConflictIndex::Conflict(const ConflictKey& key, char correction) const {
-  const Slot* s = Find(key, HashOf(key));
-  if (!s || s->record == kEmpty) return 0;
-  const auto& last = s->last;
-  switch (correction) {
-    case '0':
-      return last[1] ? 154 : 0;
-    case '1':
-      // The nearest of an earlier "0" (154) and an earlier "8" (153) decides.
-      if (!last[0] && !last[2]) return 0;
-      return last[0] > last[2] ? 154 : 153;
-    case '8':
-      if (!last[1] && !last[2]) return 0;
-      return last[1] > last[2] ? 153 : 152;
-    default:
-      return 0;
-  }
-}
-
-void ConflictIndex::Reserve(size_t records) {
-  size_t size = 1024;
-  while (size * 7 < records * 10) size *= 2;
-  if (size > slots_.size()) Rehash(size);
-}
-
-void ConflictIndex::Grow() { Rehash(slots_.empty() ? 1024 : slots_.size() * 2); }
-
-void ConflictIndex::Rehash(size_t size) {
-  std::vector<Slot> old = std::move(slots_);
-  slots_.assign(size, Slot{});
-  const size_t mask = slots_.size() - 1;
-  for (const Slot& s : old) {
-    if (s.record == kEmpty) continue;
-    size_t i = s.hash & mask;
-    while (slots_[i].record != kEmpty) i = (i + 1) & mask;
-    slots_[i] = s;
-  }
-}
-
-void ConflictIndex::Add(const ConflictKey& key, char correction, uint32_t record) {
-  const int slot_of_code = CorrectionSlot(correction);
-  if (slot_of_code < 0) return;
-  if ((used_ + 1) * 10 > slots_.size() * 7) Grow();
-  const uint64_t hash = HashOf(key);
-  auto* s = const_cast<Slot*>(Find(key, hash));
-  if (s->record == kEmpty) {
-    s->hash = hash;
-    s->record = record;
-    s->last = {};
-    ++used_;
-  }
-  s->last[slot_of_code] = record + 1;
+  return {scratch.Text(F::kEgn), scratch.Text(F::kEik), scratch.Text(F::kMonth),
+          scratch.Text(F::kYear), scratch.Text(F::kC12)};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -569,9 +512,8 @@ struct D1RecordChecker::PeriodRefs {
   const AddValCeilings* ceilings = nullptr;
 };
 
-D1RecordChecker::D1RecordChecker(ReferenceCache& cache, int current_year,
-                                 ConflictIndex::KeyOf key_of)
-    : cache_(cache), current_year_(current_year), earlier_(std::move(key_of)) {}
+D1RecordChecker::D1RecordChecker(ReferenceCache& cache, int current_year)
+    : cache_(cache), current_year_(current_year) {}
 
 D1RecordChecker::~D1RecordChecker() = default;
 
@@ -580,15 +522,12 @@ void D1RecordChecker::Reset() {
   c120_ = c122_ = c123_ = ChangeDate();
   mode_decided_ = false;
   fund_mode_ = false;
-  earlier_.Clear();
   record_ = nullptr;
   kind_listed_.clear();
   kind_active_.clear();
   activity_listed_.clear();
   main_activity_listed_.clear();
 }
-
-void D1RecordChecker::ExpectRecords(size_t records) { earlier_.Reserve(records); }
 
 template <typename Ask>
 bool D1RecordChecker::Memo(std::vector<int8_t>& memo, int value, Ask ask) {
@@ -610,9 +549,9 @@ void D1RecordChecker::LoadCodeLists(int year, int month) {
   code_lists_loaded_ = true;
 }
 
-void D1RecordChecker::BeginRecord(CheckedRecord& record, uint32_t number) {
+void D1RecordChecker::BeginRecord(CheckedRecord& record) {
   record_ = &record;
-  number_ = number;
+  before_end_.Clear();
   fields_.Clear();
   calendar_ = nullptr;
 }
@@ -654,6 +593,20 @@ bool D1RecordChecker::RateListed(RuleColumn column, double value) {
     it = rate_lists_.emplace(std::move(key), std::move(rates)).first;
   }
   return std::find(it->second.begin(), it->second.end(), value) != it->second.end();
+}
+
+bool D1RecordChecker::KindListed(NotNullColumn column) {
+  const std::string& kind = Kind();
+  if (kind.size() != 2 || !IsFileDigit(kind[0]) || !IsFileDigit(kind[1])) {
+    return cache_.NotNullListed(column, kind);
+  }
+  if (not_null_memo_.empty()) not_null_memo_.assign(100 * kNotNullColumnCount, 0);
+  const size_t at = static_cast<size_t>((kind[0] - '0') * 10 + (kind[1] - '0')) *
+                        kNotNullColumnCount +
+                    static_cast<size_t>(static_cast<int>(column));
+  int8_t& known = not_null_memo_[at];
+  if (known == 0) known = cache_.NotNullListed(column, kind) ? 1 : 2;
+  return known == 1;
 }
 
 void D1RecordChecker::Fail(D1FileField field, int code) {
@@ -706,9 +659,15 @@ int D1RecordChecker::CheckMarker(const FieldText& t, std::string_view raw) {
     fund_mode_ = fund_marker;
   }
   if (fund_marker) return fund_mode_ ? 0 : 131;
+  // Read like every other field: a marker in quotes is judged by what stands between them.
+  std::string_view text = raw;
+  if (t.quoted) {
+    text = TrimBlanks(raw);
+    text = text.substr(1, text.size() - 2);
+  }
   const bool zero =
-      !raw.empty() && raw.size() <= 3 &&
-      std::all_of(raw.begin(), raw.end(), [](char c) { return c == '0' || c == ' '; });
+      !text.empty() && text.size() <= 3 &&
+      std::all_of(text.begin(), text.end(), [](char c) { return c == '0' || c == ' '; });
   if (!zero) return 130;
   return fund_mode_ ? 131 : 0;
 }
@@ -749,18 +708,21 @@ int D1RecordChecker::CheckText(D1FileField field, const FieldText& t, std::strin
         record_->flags |= kNamesConverted;
       }
       const std::string name = DosNameToWindows1251(s);
+      bool ok;
       if (field == F::kFamily) {
-        const bool ok = name.size() <= 25 && std::all_of(name.begin(), name.end(), [](char c) {
-                          return IsCyrillicLetter(static_cast<unsigned char>(c)) || c == ' ' ||
-                                 c == '-' || c == '.';
-                        });
-        return ok ? 0 : 7;
+        ok = name.size() <= 25 && std::all_of(name.begin(), name.end(), [](char c) {
+               return IsCyrillicLetter(static_cast<unsigned char>(c)) || c == ' ' || c == '-' ||
+                      c == '.';
+             });
+      } else {
+        ok = (name.size() == 1 || name.size() == 2) &&
+             std::all_of(name.begin(), name.end(),
+                         [](char c) { return IsCyrillicLetter(static_cast<unsigned char>(c)); });
       }
-      const bool ok = (name.size() == 1 || name.size() == 2) &&
-                      std::all_of(name.begin(), name.end(), [](char c) {
-                        return IsCyrillicLetter(static_cast<unsigned char>(c));
-                      });
-      return ok ? 0 : 8;
+      if (ok) return 0;
+      // The verdict stays; the findings say why a Cyrillic name failed.
+      if (LooksLikeUtf8(s)) record_->flags |= kUtf8Text;
+      return field == F::kFamily ? 7 : 8;
     }
     case F::kC12:
       return CheckKind(t);
@@ -856,23 +818,18 @@ int D1RecordChecker::CheckText(D1FileField field, const FieldText& t, std::strin
   }
 }
 
+ConflictKey D1RecordChecker::Key() const {
+  return {fields_.Text(F::kEgn), fields_.Text(F::kEik), fields_.Text(F::kMonth),
+          fields_.Text(F::kYear), Kind()};
+}
+
 bool D1RecordChecker::CheckRecordEnd(std::string_view tag) {
   CheckedRecord& r = *record_;
   r.reading = RecordReading::kWhole;
   const std::string& correction = fields_.Text(F::kKKor);
   const bool deleting = correction == "8";
   if (deleting) r.codes.KeepOnly(DeletingKeeps());
-
-  if (correction.size() == 1) {
-    const ConflictKey key{fields_.Text(F::kEgn), fields_.Text(F::kEik), fields_.Text(F::kMonth),
-                          fields_.Text(F::kYear), Kind()};
-    const int conflict = earlier_.Conflict(key, correction[0]);
-    earlier_.Add(key, correction[0], number_);
-    if (conflict != 0) {
-      r.codes.Set(conflict);
-      return false;
-    }
-  }
+  before_end_ = r.codes;
 
   const std::string_view t = NormalizeFieldText(tag).text;
   int tag_code = 0;
@@ -1021,7 +978,9 @@ D1DayCounts FileDayCounts(const Facts& x) {
 }  // namespace
 
 int D1RecordChecker::PeriodCheck() {
-  const Facts x = FactsOf(fields_, *calendar_);
+  if (!facts_) facts_ = std::make_unique<Facts>();
+  *facts_ = FactsOf(fields_, *calendar_);
+  const Facts& x = *facts_;
   const PeriodDays& first = x.starts;
   const PeriodDays& last = x.ends;
   if (x.y > 2008 && x.correction == "0" && (x.Is("22") || x.Is("23"))) {
@@ -1044,7 +1003,7 @@ int D1RecordChecker::Field16Check() {
 }
 
 int D1RecordChecker::Field16CheckOld() {
-  const Facts x = FactsOf(fields_, *calendar_);
+  const Facts& x = *facts_;
   const auto& p = x.p;
   const SummedWorkingTime summed = DecodeC131(x.y, fields_.Text(F::kC131));
   if (p[1] > 2) return 98;
@@ -1102,7 +1061,7 @@ int D1RecordChecker::Field16CheckOld() {
 }
 
 int D1RecordChecker::Field16CheckNew() {
-  const Facts x = FactsOf(fields_, *calendar_);
+  const Facts& x = *facts_;
   const auto& p = x.p;
   if (x.Is("23")) {
     if (const int code = Kind23Days(x)) return code;
@@ -1193,7 +1152,7 @@ int D1RecordChecker::WorkingTime(const Facts& x, std::array<int, 3> codes, bool 
 }
 
 void D1RecordChecker::AmountCheck() {
-  const Facts x = FactsOf(fields_, *calendar_);
+  const Facts& x = *facts_;
   const bool old = x.variant <= 2;
   const PeriodRefs& refs = Refs();
   const AddValCeilings& c = *refs.ceilings;
@@ -1225,7 +1184,20 @@ void D1RecordChecker::AmountCheck() {
   const std::string& group = fields_.Text(F::kC121);
   const std::string& activity = fields_.Text(F::kC123);
   const std::string& nkid = fields_.Text(F::kC122);
-  const std::optional<double> row = FindMinimumIncome(cache_, x.y, x.m, activity, group, nkid);
+  std::string& key = answer_key_;
+  key.assign(reinterpret_cast<const char*>(&x.period), sizeof x.period);
+  key += activity;
+  key += '\x1f';
+  key += group;
+  key += '\x1f';
+  key += nkid;
+  auto found = minimum_answers_.find(key);
+  if (found == minimum_answers_.end()) {
+    found =
+        minimum_answers_.emplace(key, FindMinimumIncome(cache_, x.y, x.m, activity, group, nkid))
+            .first;
+  }
+  const std::optional<double> row = found->second;
   // A kind to which 12.1 to 12.3 do not apply has no activity and group to look up.
   if (!row && !(record_->flags & kKindInactive)) codes.Set(205);
   MinimumIncomeTest test;
@@ -1288,6 +1260,52 @@ void D1RecordChecker::AmountCheck() {
 }
 
 bool D1RecordChecker::SocialCombinationMatches(const Facts& x) {
+  const bool old = x.variant <= 2;
+  auto value = [&](F f) { return fields_.Number(f); };
+  // What decides the answer: the table, the date and kind, the year, the day pattern, which
+  // amounts are positive and the rate texts.
+  const D1DayCounts days = FileDayCounts(x);
+  std::string& key = answer_key_;
+  key.clear();
+  const bool foreigner_key = fields_.Text(F::kIdentKind) != "0";
+  const bool flags[] = {foreigner_key,
+                        (record_->flags & kBornBefore1960) != 0,
+                        old,
+                        days.Field16IsZero(),
+                        days.Field16IsCode2Only(),
+                        days.DaysWithContributions() > 0,
+                        days.C162 > 0,
+                        days.C163 > 0,
+                        days.C164 > 0,
+                        days.C165 + days.C166 > 0,
+                        value(F::kC17) > 0,
+                        value(F::kC171) > 0,
+                        value(F::kC172) > 0,
+                        value(F::kC34) > 0,
+                        value(F::kC24) > 0,
+                        value(F::kC19) > 0,
+                        value(F::kC21) > 0,
+                        value(F::kC2221) > 0,
+                        value(F::kC29) > 0,
+                        value(F::kC30) > 0};
+  for (bool b : flags) key += b ? '1' : '0';
+  key.append(reinterpret_cast<const char*>(&x.y), sizeof x.y);
+  key += Refs().social.text();
+  key += '\x1f';
+  key += Kind();
+  for (F rate : {F::kC2001, F::kC2002, F::kC2201, F::kC2202, F::kC2301, F::kC2501, F::kC2601,
+                 F::kC2602}) {
+    key += '\x1f';
+    key += fields_.Text(rate);
+  }
+  if (auto it = social_answers_.find(key); it != social_answers_.end()) return it->second;
+  const std::string remembered = key;
+  const bool answer = AskSocialCombination(x);
+  if (social_answers_.size() < 100000) social_answers_.emplace(remembered, answer);
+  return answer;
+}
+
+bool D1RecordChecker::AskSocialCombination(const Facts& x) {
   using C = RuleColumn;
   const bool old = x.variant <= 2;
   auto value = [&](F f) { return fields_.Number(f); };
@@ -1356,6 +1374,27 @@ bool D1RecordChecker::HasRow(RuleTable table, const ChangeDate& date,
 }
 
 bool D1RecordChecker::HealthCombinationMatches() {
+  auto value = [&](F f) { return fields_.Number(f); };
+  std::string& key = answer_key_;
+  key.clear();
+  key += value(F::kC19) + value(F::kC21) > 0 ? '1' : '0';
+  key += value(F::kC17) + value(F::kC171) > 0 ? '1' : '0';
+  key += value(F::kC27) > 0 ? '1' : '0';
+  key += Refs().health.text();
+  key += '\x1f';
+  key += Kind();
+  for (F rate : {F::kC18, F::kC2211, F::kC2212, F::kC2801}) {
+    key += '\x1f';
+    key += fields_.Text(rate);
+  }
+  if (auto it = health_answers_.find(key); it != health_answers_.end()) return it->second;
+  const std::string remembered = key;
+  const bool answer = AskHealthCombination();
+  if (health_answers_.size() < 100000) health_answers_.emplace(remembered, answer);
+  return answer;
+}
+
+bool D1RecordChecker::AskHealthCombination() {
   auto value = [&](F f) { return fields_.Number(f); };
   D1Amounts amounts;
   amounts.C17 = value(F::kC17);

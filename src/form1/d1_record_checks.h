@@ -79,7 +79,9 @@ class D1FieldSet {
  public:
   void Clear() { bits_ = {}; }
   void Add(D1FileField f) { bits_[Index(f) / 64] |= uint64_t{1} << (Index(f) % 64); }
+  void Remove(D1FileField f) { bits_[Index(f) / 64] &= ~(uint64_t{1} << (Index(f) % 64)); }
   bool Has(D1FileField f) const { return (bits_[Index(f) / 64] >> (Index(f) % 64)) & 1; }
+  bool Any() const { return bits_[0] != 0 || bits_[1] != 0; }
 
  private:
   std::array<uint64_t, 2> bits_{};
@@ -99,6 +101,8 @@ enum RecordFlag : uint8_t {
   kKindInactive = 2,    // fields 12.1 to 12.3 do not apply to the kind
   kSecondKindZero = 4,  // variant 1: the second field 12 was "00"
   kNamesConverted = 8,  // the names were in the DOS code page and have been converted
+  kUtf8Text = 16,       // a name failed its rule and is written in UTF-8, not Windows-1251
+  kByteOrderMark = 32,  // the line begins with the UTF-8 byte order mark
 };
 
 struct CheckedRecord {
@@ -160,74 +164,62 @@ struct ConflictKey {
   bool operator==(const ConflictKey&) const = default;
 };
 
-// The earlier records of a file, indexed by their conflict key: for each key the nearest
-// earlier record with each correction code "0", "1" and "8". Memory is a few words per
-// distinct key; a hash match is confirmed by reading the earlier record's key again.
-class ConflictIndex {
- public:
-  // Gives the key of an earlier record by its number; the strings it points into must stay
-  // valid until the next call.
-  using KeyOf = std::function<ConflictKey(uint32_t record)>;
-  explicit ConflictIndex(KeyOf key_of) : key_of_(std::move(key_of)) {}
+// A 64-bit hash of a conflict key; equal keys hash alike.
+uint64_t ConflictKeyHash(const ConflictKey& key);
 
-  void Clear();
-  // Makes room for this many records at once.
-  void Reserve(size_t records);
-  // The conflict code of a record with this key and correction code against the earlier
-  // records (152, 153 or 154), or 0.
-  int Conflict(const ConflictKey& key, char correction) const;
-  // Records `record` (the number given to KeyOf) with its key and correction code.
-  void Add(const ConflictKey& key, char correction, uint32_t record);
-
- private:
-  struct Slot {
-    uint64_t hash = 0;
-    uint32_t record = kEmpty;        // the first record of the key, for confirming a match
-    std::array<uint32_t, 3> last{};  // nearest record + 1 with "0", "1", "8"; 0 = none
-  };
-  static constexpr uint32_t kEmpty = UINT32_MAX;
-  const Slot* Find(const ConflictKey& key, uint64_t hash) const;
-  void Grow();
-  void Rehash(size_t size);
-
-  KeyOf key_of_;
-  std::vector<Slot> slots_;
-  size_t used_ = 0;
-};
+// The conflict key of a record read again from its line (the texts as the checks stored them;
+// a field that failed its rule is empty). The views point into `scratch`.
+ConflictKey DecodeConflictKey(std::string_view line, const CheckedRecord& record,
+                              D1FileFields& scratch);
 
 // The record checks of one file. The reader gives each line's fields in the order of the
 // layout (CheckRecordField), then the text after the last comma (CheckRecordEnd). The checker
-// holds what the checks need of the file: the code lists of the first record's year, the
-// fund mode decided by the first record's marker, and the index of the earlier records.
+// holds what the checks need of the file: the code lists of the first record's year and the
+// fund mode decided by the first record's marker. The conflict with earlier records is the
+// reader's: the checker tells the key and the codes a conflicting record keeps. Checkers of
+// one file on several threads give the same verdicts when each is given the same file state.
 class D1RecordChecker {
  public:
   // `current_year` is the last year a record may have.
-  D1RecordChecker(ReferenceCache& cache, int current_year, ConflictIndex::KeyOf key_of);
+  D1RecordChecker(ReferenceCache& cache, int current_year);
   ~D1RecordChecker();
   D1RecordChecker(const D1RecordChecker&) = delete;
   D1RecordChecker& operator=(const D1RecordChecker&) = delete;
 
   int current_year() const { return current_year_; }
 
-  // Forgets the file: code lists, fund mode, earlier records.
+  // Forgets the file: code lists and fund mode.
   void Reset();
-  // Makes room for the earlier records of a file of this many lines.
-  void ExpectRecords(size_t records);
   bool CodeListsLoaded() const { return code_lists_loaded_; }
   // Chooses the code lists of the file from the first record whose year passed: CELL120 and
   // CELL123 of January of the year, CELL122 of the record's month.
   void LoadCodeLists(int year, int month);
   bool FundMode() const { return fund_mode_; }
+  bool FundModeDecided() const { return mode_decided_; }
+  // Decides the mode as the first record's marker would (a checker of a later part of the
+  // file learns it from the reader).
+  void DecideFundMode(bool fund_mode) {
+    mode_decided_ = true;
+    fund_mode_ = fund_mode;
+  }
 
   // Starts a record; its codes and flags are collected in `record` until CheckRecordEnd.
-  void BeginRecord(CheckedRecord& record, uint32_t number);
+  void BeginRecord(CheckedRecord& record);
   // Checks one field's text as read between two commas and stores it when it passes. Returns
   // 0 or the code set on the record.
   int CheckRecordField(D1FileField field, std::string_view raw);
   // The end of the record: keeps only the allowed codes of a deleting declaration, then the
-  // conflict check against the earlier records, the tag check, the period check and, for a
-  // record without codes, the field 16 and amount checks of its variant. True when accepted.
+  // tag check, the period check and, for a record without codes, the field 16 and amount
+  // checks of its variant. True when accepted. The conflict with earlier records comes
+  // before these: a reader that finds one gives the record CodesBeforeEnd() and the conflict
+  // code instead of what this found.
   bool CheckRecordEnd(std::string_view tag);
+  // The codes of the record when its end was reached (after the rule of deleting records).
+  const ErrorCodes& CodesBeforeEnd() const { return before_end_; }
+  // Whether the record takes part in the conflict check (its correction code was read).
+  bool Keyed() const { return fields_.Text(D1FileField::kKKor).size() == 1; }
+  char Correction() const { return Keyed() ? fields_.Text(D1FileField::kKKor)[0] : '\0'; }
+  ConflictKey Key() const;
 
   const D1FileFields& fields() const { return fields_; }
   // The year and month of the current record (0 when they failed).
@@ -237,7 +229,8 @@ class D1RecordChecker {
  private:
   struct PeriodRefs;
   const PeriodRefs& Refs();
-  bool KindListed(NotNullColumn column) { return cache_.NotNullListed(column, Kind()); }
+  // NOT_NULL lists the record's kind in `column` (remembered by the kind's number).
+  bool KindListed(NotNullColumn column);
   const std::string& Kind() const { return fields_.Text(D1FileField::kC12); }
   int Variant() const;
   bool RateListed(RuleColumn column, double value);
@@ -262,13 +255,14 @@ class D1RecordChecker {
   bool ZeroField16Allowed(bool any_day_field);
   int WorkingTime(const Facts& x, std::array<int, 3> codes, bool hours_rule);
   bool SocialCombinationMatches(const Facts& x);
+  bool AskSocialCombination(const Facts& x);
   bool HealthCombinationMatches();
+  bool AskHealthCombination();
   bool HasRow(RuleTable table, const ChangeDate& date,
               const std::vector<RuleCondition>& conditions);
 
   ReferenceCache& cache_;
   int current_year_;
-  ConflictIndex earlier_;
 
   bool code_lists_loaded_ = false;
   ChangeDate c120_, c122_, c123_;
@@ -276,7 +270,7 @@ class D1RecordChecker {
   bool fund_mode_ = false;
 
   CheckedRecord* record_ = nullptr;
-  uint32_t number_ = 0;
+  ErrorCodes before_end_;
   D1FileFields fields_;
   const MonthCalendar* calendar_ = nullptr;
 
@@ -290,6 +284,13 @@ class D1RecordChecker {
   std::vector<RuleCondition> conditions_;  // reused by the combination queries
   std::string combination_key_;
   std::unordered_map<std::string, bool> combinations_;
+  // The answers of the social and health combination checks by what decides them (patterns,
+  // rates, period, kind), so that most records build no query at all.
+  std::string answer_key_;
+  std::unordered_map<std::string, bool> social_answers_, health_answers_;
+  std::unordered_map<std::string, std::optional<double>> minimum_answers_;
+  std::vector<int8_t> not_null_memo_;
+  std::unique_ptr<Facts> facts_;  // of the current record, from its period check on
 };
 
 }  // namespace tarv

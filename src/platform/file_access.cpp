@@ -2,6 +2,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <sstream>
 
 namespace tarv {
@@ -98,6 +100,109 @@ ReadFileStatus ReadRegularFile(const std::string& path, std::string& bytes, std:
       return ReadFileStatus::kTooLarge;
     }
     bytes.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return ReadFileStatus::kOk;
+}
+
+namespace {
+
+constexpr size_t kHugePage = size_t{2} << 20;
+
+size_t MappedSize(size_t capacity) {
+  return capacity < kHugePage ? (capacity + 4095) / 4096 * 4096
+                              : (capacity + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+}  // namespace
+
+FileBytes::FileBytes(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (!Reserve(bytes.size())) throw std::bad_alloc();
+  std::memcpy(data_, bytes.data(), bytes.size());
+  size_ = bytes.size();
+}
+
+FileBytes::~FileBytes() { Free(); }
+
+FileBytes::FileBytes(FileBytes&& other) noexcept
+    : data_(other.data_), size_(other.size_), capacity_(other.capacity_) {
+  other.data_ = nullptr;
+  other.size_ = other.capacity_ = 0;
+}
+
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
+  if (this != &other) {
+    Free();
+    data_ = other.data_;
+    size_ = other.size_;
+    capacity_ = other.capacity_;
+    other.data_ = nullptr;
+    other.size_ = other.capacity_ = 0;
+  }
+  return *this;
+}
+
+void FileBytes::Free() {
+  if (data_) ::munmap(data_, capacity_);
+  data_ = nullptr;
+  size_ = capacity_ = 0;
+}
+
+bool FileBytes::Reserve(size_t capacity) {
+  if (capacity <= capacity_) return true;
+  const size_t mapped = MappedSize(capacity);
+  void* block = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) return false;
+  if (mapped >= kHugePage) ::madvise(block, mapped, MADV_HUGEPAGE);  // a hint; may be ignored
+  if (size_ > 0) std::memcpy(block, data_, size_);
+  const size_t held = size_;
+  Free();
+  data_ = static_cast<char*>(block);
+  size_ = held;
+  capacity_ = mapped;
+  return true;
+}
+
+ReadFileStatus ReadRegularFile(const std::string& path, FileBytes& bytes, std::string& error,
+                               uint64_t limit) {
+  bytes.Free();
+  error.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return ReadFileStatus::kCannotOpen;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return ReadFileStatus::kCannotOpen;
+  }
+  const uint64_t size = static_cast<uint64_t>(st.st_size);
+  if (size > limit) {
+    ::close(fd);
+    return ReadFileStatus::kTooLarge;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  auto fail = [&](ReadFileStatus status) {
+    ::close(fd);
+    bytes.Free();
+    return status;
+  };
+  // One byte more than the size, so that a file that grew is noticed.
+  if (!bytes.Reserve(static_cast<size_t>(size) + 1)) return fail(ReadFileStatus::kTooLarge);
+  for (;;) {
+    if (bytes.size_ == bytes.capacity_ && !bytes.Reserve(bytes.capacity_ * 2)) {
+      return fail(ReadFileStatus::kTooLarge);
+    }
+    const size_t room = std::min<size_t>(bytes.capacity_ - bytes.size_, size_t{1} << 30);
+    const ssize_t n = ::read(fd, bytes.data_ + bytes.size_, room);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = std::strerror(errno);
+      return fail(ReadFileStatus::kReadError);
+    }
+    bytes.size_ += static_cast<size_t>(n);
+    // A file that grows while it is read is still held to the limit.
+    if (bytes.size_ > limit) return fail(ReadFileStatus::kTooLarge);
   }
   ::close(fd);
   return ReadFileStatus::kOk;

@@ -3,8 +3,10 @@
 // on a pipe and writing never replaces a device node or a folder.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tarv {
 
@@ -32,6 +34,40 @@ enum class ReadFileStatus {
 // Reads a regular file whole. Opening never blocks (a FIFO is refused, not waited on); a file
 // larger than `limit` bytes is refused before any of it is read.
 ReadFileStatus ReadRegularFile(const std::string& path, std::string& bytes, std::string& error,
+                               uint64_t limit = MemoryForFileBytes());
+
+// A file's bytes held in one block of memory of their own. A large block asks the system for
+// huge pages, so that a file of hundreds of megabytes costs a few hundred page faults rather
+// than a hundred thousand. Move-only; the block is freed with the object.
+class FileBytes {
+ public:
+  FileBytes() = default;
+  // A copy of `bytes` (tests and callers that already hold the text).
+  explicit FileBytes(std::string_view bytes);
+  ~FileBytes();
+  FileBytes(FileBytes&& other) noexcept;
+  FileBytes& operator=(FileBytes&& other) noexcept;
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+
+  std::string_view view() const { return {data_, size_}; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+ private:
+  friend ReadFileStatus ReadRegularFile(const std::string&, FileBytes&, std::string&, uint64_t);
+  // Makes room for `capacity` bytes, keeping those held; false when the system refuses.
+  bool Reserve(size_t capacity);
+  void Free();
+
+  char* data_ = nullptr;
+  size_t size_ = 0;
+  size_t capacity_ = 0;  // the bytes mapped
+};
+
+// As ReadRegularFile above, into a block of its own: the bytes are read straight into place,
+// never copied or grown piece by piece.
+ReadFileStatus ReadRegularFile(const std::string& path, FileBytes& bytes, std::string& error,
                                uint64_t limit = MemoryForFileBytes());
 
 // The message of a file too large to read (UTF-8).

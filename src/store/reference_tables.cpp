@@ -698,13 +698,20 @@ struct ReferenceCache::RuleRows {
 ReferenceCache::ReferenceCache(Database& db) : db_(db) {}
 ReferenceCache::~ReferenceCache() = default;
 
+std::unique_lock<std::mutex> ReferenceCache::LockDatabase() {
+  return db_lock_ ? std::unique_lock<std::mutex>(*db_lock_) : std::unique_lock<std::mutex>();
+}
+
 ChangeDate ReferenceCache::ResolveChangeDate(ChangeFamily family, std::string_view period) {
   auto& resolved = resolved_[Index(family)];
   std::string key(period);
   auto it = resolved.find(key);
   if (it == resolved.end()) {
     auto& dates = dates_[Index(family)];
-    if (!dates) dates = ReadDates(db_, family);
+    if (!dates) {
+      const auto lock = LockDatabase();
+      dates = ReadDates(db_, family);
+    }
     it = resolved.emplace(std::move(key), LatestDateNotAfter(*dates, period)).first;
   }
   return ChangeDateMaker::Make(family, it->second);
@@ -715,6 +722,7 @@ const ReferenceCache::CodeSet& ReferenceCache::Codes(DatedTable table, const Cha
   auto it = codes_.find(name);
   if (it != codes_.end()) return it->second;
   CodeSet codes;
+  const auto lock = LockDatabase();
   for (std::string& code : DistinctCodes(db_, table, date)) codes.insert(std::move(code));
   return codes_.emplace(std::move(name), std::move(codes)).first->second;
 }
@@ -733,6 +741,7 @@ bool ReferenceCache::Cell123Exists(const ChangeDate& c123, std::string_view code
 
 bool ReferenceCache::IsActiveKind(std::string_view kind) {
   if (!active_) {
+    const auto lock = LockDatabase();
     active_.emplace();
     for (std::string& k : ActiveKinds(db_)) active_->insert(std::move(k));
   }
@@ -748,6 +757,7 @@ bool ReferenceCache::NotNullListed(NotNullColumn column, std::string_view kind) 
     }
     sql += " FROM NOT_NULL";
     std::array<CodeSet, kNotNullColumnCount> sets;
+    const auto lock = LockDatabase();
     db_.ForEachRow(sql, {}, [&](sqlite3_stmt* stmt) {
       for (int i = 0; i < kNotNullColumnCount; ++i) {
         if (auto t = ColumnText(stmt, i)) sets[i].insert(std::move(*t));
@@ -763,6 +773,7 @@ const ReferenceCache::RuleRows& ReferenceCache::Rules(RuleTable table, const Cha
   auto it = rules_.find(name);
   if (it != rules_.end()) return *it->second;
   auto rows = std::make_unique<RuleRows>();
+  const auto lock = LockDatabase();
   Recordset rs = db_.Query("SELECT * FROM " + QuoteIdentifier(name));
   // Which whitelisted column each field of the table is; -1 for the others.
   std::vector<int> column_of(rs.FieldCount(), -1);
@@ -833,6 +844,7 @@ std::optional<double> ReferenceCache::MinimumIncome(const ChangeDate& date,
   auto it = minimums_.find(name);
   if (it == minimums_.end()) {
     std::unordered_map<std::string, double> rows;
+    const auto lock = LockDatabase();
     db_.ForEachRow(
         "SELECT C123, C121, coalesce(C21MIN, '') FROM " + QuoteIdentifier(name) + " ORDER BY rowid",
         {}, [&](sqlite3_stmt* stmt) {
@@ -853,6 +865,7 @@ const AddValCeilings& ReferenceCache::Ceilings(const ChangeDate& add_val) {
   CheckAddValFamily(add_val);
   auto it = ceilings_.find(add_val.text());
   if (it == ceilings_.end()) {
+    const auto lock = LockDatabase();
     it = ceilings_.emplace(add_val.text(), LoadCeilings(db_, add_val)).first;
   }
   return it->second;
@@ -862,6 +875,7 @@ const MonthCalendar& ReferenceCache::Calendar(int year, int month) {
   const int key = year * 100 + month;
   auto it = calendars_.find(key);
   if (it == calendars_.end()) {
+    const auto lock = LockDatabase();
     it = calendars_.emplace(key, LoadMonthCalendar(db_, year, month)).first;
   }
   return it->second;

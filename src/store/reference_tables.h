@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -339,6 +340,11 @@ class ReferenceCache {
  public:
   explicit ReferenceCache(Database& db);
   ~ReferenceCache();
+
+  Database& db() { return db_; }
+  // Caches that answer from other threads share one database: every read of it then holds
+  // `lock`. The answers in memory are the cache's own and need no lock.
+  void SetDatabaseLock(std::mutex* lock) { db_lock_ = lock; }
   ReferenceCache(const ReferenceCache&) = delete;
   ReferenceCache& operator=(const ReferenceCache&) = delete;
 
@@ -371,7 +377,10 @@ class ReferenceCache {
   const CodeSet& Codes(DatedTable table, const ChangeDate& date);
   const RuleRows& Rules(RuleTable table, const ChangeDate& date);
 
+  std::unique_lock<std::mutex> LockDatabase();
+
   Database& db_;
+  std::mutex* db_lock_ = nullptr;
   std::array<std::optional<std::vector<std::string>>, kChangeFamilyCount> dates_;
   std::array<std::unordered_map<std::string, std::string>, kChangeFamilyCount> resolved_;
   std::map<std::string, CodeSet, std::less<>> codes_;  // by table name

@@ -22,6 +22,11 @@ int CodePointToCp1251(char32_t cp);
 std::u32string Utf8ToCodePoints(std::string_view utf8);
 std::string CodePointsToUtf8(std::u32string_view cps);
 
+// True when `bytes` hold at least one character of two or more bytes and every byte above
+// 0x7F belongs to a well-formed UTF-8 sequence: a text written in UTF-8 where Windows-1251 was
+// expected. (Windows-1251 Cyrillic read as UTF-8 is almost never well-formed.)
+bool LooksLikeUtf8(std::string_view bytes);
+
 // True when the platform's converter (iconv) knows Windows-1251: the program refuses to start
 // without it, as Bulgarian files could not be read or written faithfully.
 bool SystemConverterHasCp1251();

@@ -108,8 +108,9 @@ TEST_F(CheckD1Cli, UnreadableOrInvalidFiles) {
   EXPECT_NE(missing.err.find("Файла не може да се отвори!"), std::string::npos);
   const auto invalid = RunCliCaptured({"check", "d1", Write({"1,2,3"})});
   EXPECT_EQ(invalid.status, 2);
-  // The verdict and the totals each on a line of their own.
-  EXPECT_NE(invalid.out.find("\nНевалиден файлов формат!\nЗаписи: 1, отхвърлени: 1\n"),
+  // The verdict, the line that made it and why, and the totals, each on a line of its own.
+  EXPECT_NE(invalid.out.find("\nНевалиден файлов формат!\nРед 1: 2 запетаи, а са нужни поне 10; "
+                             "четенето на файла спира тук.\nЗаписи: 1, отхвърлени: 1\n"),
             std::string::npos)
       << invalid.out;
   const auto empty = RunCliCaptured({"check", "d1", Write({})});
@@ -135,7 +136,8 @@ TEST_F(CheckD1Cli, HostileInputsAreRefusedWithTheirMessage) {
       {{dir_.File("fifo")}, 2, "Файла не може да се отвори!"},
       {{"/dev/null"}, 2, "Файла не може да се отвори!"},
       {{dir_.File("commas.txt")}, 2, ""},
-      {{valid, "--report-dir", dir_.File("no/such/folder")}, 2, "No such file or directory"},
+      // A folder under a regular file cannot be made.
+      {{valid, "--report-dir", dir_.File("Empl2021.txt/reports")}, 2, "не може да се създаде"},
       {{valid, "--report-dir", dir_.File("reports")}, 2, "не е обикновен файл"},
   };
   fs::create_directories(dir_.File("reports/Report.txt"));
@@ -149,6 +151,14 @@ TEST_F(CheckD1Cli, HostileInputsAreRefusedWithTheirMessage) {
   }
   EXPECT_TRUE(fs::is_directory(dir_.File("reports/Report.txt")));
   EXPECT_EQ(fs::status(dir_.File("fifo")).type(), fs::file_type::fifo);
+}
+
+TEST_F(CheckD1Cli, AMissingReportFolderIsMade) {
+  const std::string reports = dir_.File("no/such/folder");
+  const auto r = RunCliCaptured(
+      {"check", "d1", Write({test::Line(test::Valid2021())}), "--report-dir", reports});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::is_regular_file(reports + "/Report.txt"));
 }
 
 }  // namespace

@@ -107,13 +107,40 @@ TEST_F(CheckD1Screen, ReportNotesFindingsAndTheErrorReport) {
   EXPECT_EQ(prompter_.opened.back(), out_ + "/Report_Errors.txt");
 }
 
-TEST_F(CheckD1Screen, AnInvalidFileReportsOnlyThat) {
+TEST_F(CheckD1Screen, AnInvalidFileReportsThatAndWhy) {
   auto screen = ReadFile({Line(Valid2021()), Line(With(Valid2021(), {{"YEAR", "2030"}}), 2021)});
-  EXPECT_EQ(ReportText("Report.txt"), "Невалиден файлов формат!\x1A");
+  EXPECT_EQ(ReportText("Report.txt"),
+            "Невалиден файлов формат!\r\nРед 2: годината на записа не е валидна, затова редът не "
+            "може да се отнесе към формат на файла.\x1A");
   // The description of 158 comes first.
   EXPECT_EQ(screen->Findings(1), screen->CodeText(158) + "\r\n" + screen->CodeText(72) + "\r\n");
   EXPECT_FALSE(screen->CanCompute());
   EXPECT_FALSE(screen->CanImport());
+}
+
+TEST_F(CheckD1Screen, AMonthWithoutReferenceDataIsNotedOnce) {
+  // The shipped reference tables begin in January 2019.
+  const LineFields old = Valid2018();
+  auto screen = ReadFile({Line(old), Line(With(old, {{"EGN", "\"8506127891\""}})),
+                          Line(With(old, {{"MONTH", "4"}}))});
+  auto note = [](const char* period) {
+    return std::string("Забележка: няма справочни данни за периода ") + period +
+           " – в базата данни няма справочни таблици за него и записите му не могат да се "
+           "проверят по тях.";
+  };
+  const std::string report = ReportText("Report.txt");
+  EXPECT_NE(report.find("\tБрой отхвърлени изтриващи записи=0\r\n" + note("03.2018") +
+                        "\r\nГодина=2018\r\nМесец=4\r\n"),
+            std::string::npos)
+      << report;
+  EXPECT_NE(report.find(note("04.2018")), std::string::npos);
+  EXPECT_NE(screen->Notes().find(note("03.2018")), std::string::npos);
+  // Report_Errors.txt: each note once, before the first record of its month.
+  ASSERT_TRUE(screen->PrintErrors());
+  const std::string errors = ReportText("Report_Errors.txt");
+  EXPECT_EQ(errors.rfind(note("03.2018") + "\r\nЗапис №1\r\n", 0), 0u) << errors;
+  EXPECT_EQ(errors.find(note("03.2018"), 1), std::string::npos);
+  EXPECT_NE(errors.find("\r\n" + note("04.2018") + "\r\nЗапис №3\r\n"), std::string::npos);
 }
 
 TEST_F(CheckD1Screen, ListCellsShowTheFieldsThatPassed) {
