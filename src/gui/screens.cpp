@@ -5,6 +5,7 @@
 #include "gui/form1/declaration_list_dlg.h"
 #include "gui/form1/export_dlg.h"
 #include "gui/form1/input_data_dlg.h"
+#include "gui/fundpay/payment_list_dlg.h"
 #include "gui/main_frame.h"
 #include "gui/registers/employer_dialogs.h"
 
@@ -19,6 +20,7 @@ ScreenRegistry BuiltScreens() {
       {cmd::kListD1, ModalScreen<CListD1Dlg>()},
       {cmd::kExportD1, ModalScreen<CExportDlg>()},
       {cmd::kCheckD1, ModalScreen<CheckD1Dialog>()},
+      {cmd::kFundPayments, ModalScreen<CReportPaymentOKDlg>()},
   };
 }
 
