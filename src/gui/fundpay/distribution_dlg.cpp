@@ -249,7 +249,7 @@ std::optional<MemberCandidate> ChooseMemberOk(QWidget* parent,
   ok->setDefault(true);
   QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
   QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-  QObject::connect(list, &QTableView::doubleClicked, &dialog, &QDialog::accept);
+  QObject::connect(list, &QTableView::activated, &dialog, &QDialog::accept);
   auto* layout = new QVBoxLayout(&dialog);
   layout->addWidget(list, 1);
   layout->addLayout(buttons);

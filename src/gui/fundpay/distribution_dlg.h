@@ -62,7 +62,7 @@ class CDistributionDlg : public QDialog {
   bool checking_ = false;
 };
 
-// "Членове на ОК": the candidates with "OK" and "Cancel"; double-click or Enter chooses.
+// "Членове на ОК": the candidates with "OK" and "Cancel"; Enter or a double click chooses.
 std::optional<MemberCandidate> ChooseMemberOk(QWidget* parent,
                                               const std::vector<MemberCandidate>& members);
 

@@ -33,7 +33,8 @@ CReportPaymentOKDlg::CReportPaymentOKDlg(CTARV1Doc& doc, Prompter& prompter, QWi
   list_->horizontalHeader()->setSectionsClickable(false);
   connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
           &CReportPaymentOKDlg::UpdateButtons);
-  connect(list_, &QTableView::doubleClicked, this, &CReportPaymentOKDlg::EditSelected);
+  // Enter or a double click on a payment opens it.
+  connect(list_, &QTableView::activated, this, &CReportPaymentOKDlg::EditSelected);
 
   auto* buttons = new QHBoxLayout;
   QPushButton* add = AddDialogButton(buttons, "Добави", this);
@@ -51,7 +52,7 @@ CReportPaymentOKDlg::CReportPaymentOKDlg(CTARV1Doc& doc, Prompter& prompter, QWi
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(list_, 1);
   layout->addLayout(buttons);
-  resize(980, 420);
+  resize(1060, 420);
   screen_.Fill();
   Reload(screen_.RowCount() > 0 ? std::optional<size_t>(0) : std::nullopt);
   // An empty list starts on "Добави"; otherwise on the list.

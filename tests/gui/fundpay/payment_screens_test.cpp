@@ -151,6 +151,30 @@ void PaymentScreensTest::APaymentIsTypedByKeyboardSavedAndWritten() {
     prompter.file_names.push_back(target);
     ButtonOf(list, "Запис")->click();
     QCOMPARE(list->list()->model()->index(0, 5).data().toString(), Utf("Да"));
+    // Enter on the payment opens it; "Членове" offers the rows and members, Enter takes one;
+    // "Откажи" leaves the payment as it was.
+    bool reopened = false;
+    WhenModalUp<gui::CDistributionDlg>([&](gui::CDistributionDlg* screen) {
+      QCOMPARE(Child<QLineEdit>(screen, "total")->text(), QStringLiteral("100.00"));
+      QCOMPARE(screen->rows()->model()->rowCount(), 2);
+      WhenModalUp<QDialog>([&](QDialog* chooser) {
+        QCOMPARE(chooser->windowTitle(), Utf("Членове на ОК"));
+        auto* members = Child<QTableView>(chooser, "members");
+        QCOMPARE(members->model()->rowCount(), 3);  // two rows, then the fund itself
+        QTest::keyClick(members, Qt::Key_Down);
+        QTest::keyClick(members, Qt::Key_Return);
+      });
+      ButtonOf(screen, "Членове")->click();
+      QCOMPARE(Child<QLineEdit>(screen, "identifier")->text(), QStringLiteral("7505121238"));
+      QCOMPARE(Child<QComboBox>(screen, "kind")->currentText(), Utf("ЕГН"));
+      QCOMPARE(Child<QLineEdit>(screen, "name")->text(), Utf("ИВАН ПЕТРОВ"));
+      ButtonOf(screen, "Откажи")->click();
+      reopened = true;
+    });
+    list->list()->setFocus();
+    QTest::keyClick(list->list(), Qt::Key_Return);
+    QVERIFY(reopened);
+    QCOMPARE(gui::CurrentRow(list->list()), 0);
     listed = true;
     ButtonOf(list, "Затвори")->click();
   });
