@@ -21,8 +21,8 @@ constexpr int kRows = 2000;
 std::vector<DistributionRow> Rows() {
   std::vector<DistributionRow> rows;
   for (int i = 0; i < kRows; ++i) {
-    rows.push_back({0, std::to_string(100000000 + i), "0", "ЧЛЕН НОМЕР " + std::to_string(i),
-                    1234 + i});
+    rows.push_back(
+        {0, std::to_string(100000000 + i), "0", "ЧЛЕН НОМЕР " + std::to_string(i), 1234 + i});
   }
   return rows;
 }

@@ -22,8 +22,9 @@ std::string DistributionFileName(const std::string& fund_key, const std::string&
 
 std::string DistributionFileRefusal(const Payment& payment,
                                     const std::vector<DistributionRow>& rows) {
-  const std::string tail = " съдържа кавичка, нов ред или знак извън кирилицата (Windows-1251). "
-                           "Файлът не е записан.";
+  const std::string tail =
+      " съдържа кавичка, нов ред или знак извън кирилицата (Windows-1251). "
+      "Файлът не е записан.";
   if (!FileCarries(payment.OK) || !FileCarries(payment.SMETKA)) {
     return "Ключът на осигурителната каса \"" + payment.OK + "\"" + tail;
   }
@@ -36,7 +37,8 @@ std::string DistributionFileRefusal(const Payment& payment,
   return {};
 }
 
-std::string DistributionFileBytes(const Payment& payment, const std::vector<DistributionRow>& rows) {
+std::string DistributionFileBytes(const Payment& payment,
+                                  const std::vector<DistributionRow>& rows) {
   std::string text = "\"" + payment.OK + "\"," + payment.SMETKA + "," +
                      std::to_string(rows.size()) + "," + FormatHundredths(payment.SUM2DISTR) +
                      ",\"" + kDistributionFileTag + "\"\r\n";
@@ -62,7 +64,9 @@ DistributionWrite WriteDistributionFile(Database& db, const Payment& payment,
   const Variant previous_send = payment.SEND.empty() ? Variant() : Variant(payment.SEND);
   const bool finished = file.Finish(
       [&] { db.Execute("UPDATE PAYMENTS_OK SET SEND = '1' WHERE ID = ?", {payment.ID}); },
-      [&] { db.Execute("UPDATE PAYMENTS_OK SET SEND = ? WHERE ID = ?", {previous_send, payment.ID}); });
+      [&] {
+        db.Execute("UPDATE PAYMENTS_OK SET SEND = ? WHERE ID = ?", {previous_send, payment.ID});
+      });
   result.written = finished;
   return result;
 }

@@ -209,8 +209,8 @@ bool CDistribution::AddRow() {
 
 bool CDistribution::DeleteRow(size_t index) {
   if (index >= rows_.size()) return false;
-  if (BulgarianMessageBox(prompter_, kDeleteRowQuestion, kFundPayCaption,
-                          MessageButtons::kYesNo) != Answer::kYes) {
+  if (BulgarianMessageBox(prompter_, kDeleteRowQuestion, kFundPayCaption, MessageButtons::kYesNo) !=
+      Answer::kYes) {
     return false;
   }
   if (rows_[index].ID != 0) deleted_.push_back(rows_[index].ID);

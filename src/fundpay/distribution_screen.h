@@ -23,8 +23,7 @@ inline constexpr const char* kTotalBadMessage =
 inline constexpr const char* kTotalZeroMessage =
     "Стойността на поле 'Обща сума за разпределение' не може да 0.00";
 inline constexpr const char* kAmountBadMessage = "Некоректна стойност на поле 'Сума на ЗЛ'";
-inline constexpr const char* kAmountZeroMessage =
-    "Стойността на поле 'Сума на ЗЛ' не може да 0.00";
+inline constexpr const char* kAmountZeroMessage = "Стойността на поле 'Сума на ЗЛ' не може да 0.00";
 inline constexpr const char* kCombinationMessage =
     "Некоректна комбинация от стойности на полета 'Идентификатор на ЗЛ' и 'Тип на "
     "идентификатора на ЗЛ'";

@@ -11,7 +11,7 @@ namespace tarv {
 
 const std::array<const char*, CReportPaymentOK::kColumnCount> CReportPaymentOK::kHeaders = {
     "Осигурителна каса", "Сума за разпределение", "Разпределена сума",
-    "    Сметка    ",     "Брой записи",           "Изпратен",
+    "    Сметка    ",    "Брой записи",           "Изпратен",
     "Дата на създаване", "Дата на промяна",       "ID"};
 
 CReportPaymentOK::CReportPaymentOK(Database& db, Prompter& prompter, std::string fund_key,
@@ -35,11 +35,11 @@ bool CReportPaymentOK::Fill() {
   }
   for (PaymentListEntry& e : entries) {
     const Payment& p = e.payment;
-    rows_.push_back({p,
-                     {p.OK, FormatHundredths(p.SUM2DISTR), FormatHundredths(p.SUM_TOTAL),
-                      std::string(AccountName(p.SMETKA)), std::to_string(e.rows),
-                      p.SEND == "1" ? "Да" : "", p.DATE_CREATE, p.DATE_MODIFIED,
-                      std::to_string(p.ID)}});
+    rows_.push_back(
+        {p,
+         {p.OK, FormatHundredths(p.SUM2DISTR), FormatHundredths(p.SUM_TOTAL),
+          std::string(AccountName(p.SMETKA)), std::to_string(e.rows), p.SEND == "1" ? "Да" : "",
+          p.DATE_CREATE, p.DATE_MODIFIED, std::to_string(p.ID)}});
   }
   return true;
 }
@@ -70,8 +70,8 @@ std::optional<size_t> CReportPaymentOK::AfterDistribution(const CDistribution& s
 
 bool CReportPaymentOK::Delete(size_t row) {
   if (row >= rows_.size()) return false;
-  if (BulgarianMessageBox(prompter_, kDeleteRowQuestion, kFundPayCaption,
-                          MessageButtons::kYesNo) != Answer::kYes) {
+  if (BulgarianMessageBox(prompter_, kDeleteRowQuestion, kFundPayCaption, MessageButtons::kYesNo) !=
+      Answer::kYes) {
     return false;
   }
   try {
@@ -117,9 +117,9 @@ std::optional<std::string> CReportPaymentOK::Write(size_t row) {
     if (!path) return std::nullopt;
     const DistributionWrite written = WriteDistributionFile(db_, *payment, rows, *path);
     if (!written.written) {
-      prompter_.Error(written.refusal.empty() ? std::string(kFundFileNotCreatedMessage)
-                                              : written.refusal,
-                      kFundPayCaption);
+      prompter_.Error(
+          written.refusal.empty() ? std::string(kFundFileNotCreatedMessage) : written.refusal,
+          kFundPayCaption);
       return std::nullopt;
     }
     Fill();

@@ -39,7 +39,9 @@ class CReportPaymentOK {
   // Reads the list again. A database failure is shown and leaves it empty; false then.
   bool Fill();
   size_t RowCount() const { return rows_.size(); }
-  const std::string& Text(size_t row, size_t column) const { return rows_.at(row).texts.at(column); }
+  const std::string& Text(size_t row, size_t column) const {
+    return rows_.at(row).texts.at(column);
+  }
   int64_t PaymentId(size_t row) const { return rows_.at(row).payment.ID; }
   // The row of a payment, if listed.
   std::optional<size_t> RowOf(int64_t payment_id) const;

@@ -10,8 +10,8 @@
 namespace tarv {
 namespace {
 
-constexpr std::array<const char*, kIdentifierKinds> kKindNames = {
-    "БУЛСТАТ", "ЕГН", "ЛНЧ", "Служебен номер на ГЪФ"};
+constexpr std::array<const char*, kIdentifierKinds> kKindNames = {"БУЛСТАТ", "ЕГН", "ЛНЧ",
+                                                                  "Служебен номер на ГЪФ"};
 
 Payment ReadPayment(const Recordset& rs) {
   Payment p;
@@ -37,8 +37,9 @@ DistributionRow ReadDistributionRow(const Recordset& rs) {
 }
 
 void InsertDistributionRow(Database& db, int64_t payment_id, const DistributionRow& r) {
-  db.Execute("INSERT INTO DISTRIBUTION (ID_PAYMENT, EIK, TYPE, NAME_EIK, SUMA) VALUES (?, ?, ?, ?, ?)",
-             {payment_id, r.EIK, r.TYPE, r.NAME_EIK, FromHundredths(r.SUMA)});
+  db.Execute(
+      "INSERT INTO DISTRIBUTION (ID_PAYMENT, EIK, TYPE, NAME_EIK, SUMA) VALUES (?, ?, ?, ?, ?)",
+      {payment_id, r.EIK, r.TYPE, r.NAME_EIK, FromHundredths(r.SUMA)});
 }
 
 }  // namespace
@@ -101,8 +102,8 @@ std::optional<Payment> FindPayment(Database& db, int64_t id) {
 
 std::vector<DistributionRow> LoadDistribution(Database& db, int64_t payment_id) {
   std::vector<DistributionRow> rows;
-  Recordset rs = db.Query("SELECT * FROM DISTRIBUTION WHERE ID_PAYMENT = ? ORDER BY ID",
-                          {payment_id});
+  Recordset rs =
+      db.Query("SELECT * FROM DISTRIBUTION WHERE ID_PAYMENT = ? ORDER BY ID", {payment_id});
   for (; !rs.IsEOF(); rs.MoveNext()) rows.push_back(ReadDistributionRow(rs));
   return rows;
 }

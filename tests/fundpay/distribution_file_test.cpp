@@ -1,8 +1,9 @@
 // The distribution file: byte-exact against files written by hand from the layout, the sum
 // check counted in hundredths, and a failed write that leaves no file and no SEND mark.
+#include "fundpay/distribution_file.h"
+
 #include <filesystem>
 
-#include "fundpay/distribution_file.h"
 #include "fundpay_fixture.h"
 #include "store/atomic_export.h"
 #include "text/format.h"
@@ -39,10 +40,14 @@ TEST_F(DistributionFileTest, WritesTheFilesOfTheLayoutByteForByte) {
     std::vector<test::TypedRow> rows;
   };
   const Case cases[] = {
-      {"OK_121212121_3.txt", "100", 1,
+      {"OK_121212121_3.txt",
+       "100",
+       1,
        {{test::kMember1, 0, "ЧЛЕН ЕДНО ООД", "60"}, {test::kEgn, 1, "ИВАН ПЕТРОВ", "40,00"}}},
       // 33.10 + 33.10 + 34.10 is 100.30 only in hundredths (as doubles 100.30000000000001).
-      {"OK_121212121_4.txt", "100,30", 2,
+      {"OK_121212121_4.txt",
+       "100,30",
+       2,
        {{test::kMember2, 0, "АГРО-2 ЕООД", "33.1"},
         {"1234567890", 2, "JOHN SMITH", "33,10"},
         {test::kEgn2, 1, "МАРИЯ ГЕОРГИЕВА", "34.10"}}},
@@ -52,7 +57,8 @@ TEST_F(DistributionFileTest, WritesTheFilesOfTheLayoutByteForByte) {
     const int64_t id = EnterPayment(c.total, c.account, c.rows);
     const std::string proposed = Today() + "/" + c.golden;
     const std::optional<std::string> written = WriteRow(id, proposed);
-    ASSERT_TRUE(written.has_value()) << (prompter_.messages.empty() ? "" : prompter_.Texts().back());
+    ASSERT_TRUE(written.has_value())
+        << (prompter_.messages.empty() ? "" : prompter_.Texts().back());
     EXPECT_EQ(prompter_.proposed.back(), proposed);
     EXPECT_EQ(prompter_.dialog_titles.back(), "Save file");
     EXPECT_EQ(test::ReadFileBytes(proposed),

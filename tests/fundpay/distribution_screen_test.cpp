@@ -18,12 +18,23 @@ TEST_F(DistributionScreenTest, TypedAmounts) {
     int64_t hundredths;
   };
   const Case cases[] = {
-      {"", V::kEmpty, 0},        {"  ", V::kEmpty, 0},        {"12", V::kValid, 1200},
-      {"7,5", V::kValid, 750},   {" 0.05 ", V::kValid, 5},    {".5", V::kValid, 50},
-      {"1234567890123.99", V::kValid, 123456789012399},         {"0", V::kZero, 0},
-      {"0,00", V::kZero, 0},     {".", V::kZero, 0},          {"1.234", V::kBad, 0},
-      {"1.2.3", V::kBad, 0},     {"1,2.3", V::kBad, 0},       {"-5", V::kBad, 0},
-      {"1e3", V::kBad, 0},       {"12 3", V::kBad, 0},        {"12345678901234", V::kBad, 0},
+      {"", V::kEmpty, 0},
+      {"  ", V::kEmpty, 0},
+      {"12", V::kValid, 1200},
+      {"7,5", V::kValid, 750},
+      {" 0.05 ", V::kValid, 5},
+      {".5", V::kValid, 50},
+      {"1234567890123.99", V::kValid, 123456789012399},
+      {"0", V::kZero, 0},
+      {"0,00", V::kZero, 0},
+      {".", V::kZero, 0},
+      {"1.234", V::kBad, 0},
+      {"1.2.3", V::kBad, 0},
+      {"1,2.3", V::kBad, 0},
+      {"-5", V::kBad, 0},
+      {"1e3", V::kBad, 0},
+      {"12 3", V::kBad, 0},
+      {"12345678901234", V::kBad, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -85,29 +96,48 @@ TEST_F(DistributionScreenTest, EachRuleOfAddingARowWithItsMessageAndFocus) {
   const Case cases[] = {
       {"9 digits, BULSTAT", {test::kMember1, 0, "А", "1"}, nullptr, "", Field::kIdentifier},
       {"13 digits, BULSTAT", {"1313131390007", 0, "А", "1"}, nullptr, "", Field::kIdentifier},
-      {"9 digits as EGN", {test::kMember1, 1, "А", "1"}, kCombinationMessage, kOwn,
+      {"9 digits as EGN",
+       {test::kMember1, 1, "А", "1"},
+       kCombinationMessage,
+       kOwn,
        Field::kIdentifier},
-      {"9 digits, no kind", {test::kMember1, -1, "А", "1"}, kCombinationMessage, kOwn,
+      {"9 digits, no kind",
+       {test::kMember1, -1, "А", "1"},
+       kCombinationMessage,
+       kOwn,
        Field::kIdentifier},
-      {"9 digits, wrong check digit", {"131313130", 0, "А", "1"}, kWrongBulstatMessage, kMain,
+      {"9 digits, wrong check digit",
+       {"131313130", 0, "А", "1"},
+       kWrongBulstatMessage,
+       kMain,
        Field::kIdentifier},
-      {"10 digits, no kind", {test::kEgn, -1, "А", "1"}, kCombinationMessage, kOwn,
+      {"10 digits, no kind",
+       {test::kEgn, -1, "А", "1"},
+       kCombinationMessage,
+       kOwn,
        Field::kIdentifier},
       {"valid EGN as EGN", {test::kEgn, 1, "А", "1"}, nullptr, "", Field::kIdentifier},
       {"valid EGN as BULSTAT", {test::kEgn, 0, "А", "1"}, nullptr, "", Field::kIdentifier},
-      {"invalid EGN as EGN", {"7505121239", 1, "А", "1"}, kCombinationMessage, kOwn,
+      {"invalid EGN as EGN",
+       {"7505121239", 1, "А", "1"},
+       kCombinationMessage,
+       kOwn,
        Field::kIdentifier},
-      {"invalid EGN as BULSTAT", {"7505121239", 0, "А", "1"}, kCombinationMessage, kOwn,
+      {"invalid EGN as BULSTAT",
+       {"7505121239", 0, "А", "1"},
+       kCombinationMessage,
+       kOwn,
        Field::kIdentifier},
-      {"10 digits as LNCh, no test", {"7505121239", 2, "А", "1"}, nullptr, "",
-       Field::kIdentifier},
-      {"10 digits as service number", {"0000000000", 3, "А", "1"}, nullptr, "",
-       Field::kIdentifier},
+      {"10 digits as LNCh, no test", {"7505121239", 2, "А", "1"}, nullptr, "", Field::kIdentifier},
+      {"10 digits as service number", {"0000000000", 3, "А", "1"}, nullptr, "", Field::kIdentifier},
       {"8 digits", {"12345678", 0, "А", "1"}, kIdentifierBadMessage, kOwn, Field::kIdentifier},
       {"empty identifier", {"", 0, "А", "1"}, kIdentifierBadMessage, kOwn, Field::kIdentifier},
       {"empty amount", {test::kMember1, 0, "А", ""}, kAmountBadMessage, kOwn, Field::kAmount},
       {"empty name", {test::kMember1, 0, "", "1"}, kAmountBadMessage, kOwn, Field::kAmount},
-      {"three decimals", {test::kMember1, 0, "А", "1.001"}, kAmountBadMessage, kOwn,
+      {"three decimals",
+       {test::kMember1, 0, "А", "1.001"},
+       kAmountBadMessage,
+       kOwn,
        Field::kAmount},
       {"zero amount", {test::kMember1, 0, "А", "0"}, kAmountZeroMessage, kOwn, Field::kAmount},
   };
@@ -182,9 +212,8 @@ TEST_F(DistributionScreenTest, SavingNeedsAKindOfAccountAndATotal) {
 }
 
 TEST_F(DistributionScreenTest, LeavingTheIdentifierFillsNameAndKind) {
-  const int64_t id = EnterPayment("3", 0,
-                                  {{test::kEgn, 2, "ИВАН ЛНЧ", "1"},
-                                   {test::kMember2, 0, "АГРО СТАРО", "2"}});
+  const int64_t id = EnterPayment(
+      "3", 0, {{test::kEgn, 2, "ИВАН ЛНЧ", "1"}, {test::kMember2, 0, "АГРО СТАРО", "2"}});
   ASSERT_EQ(id, 0);
   struct Case {
     const char* id;
@@ -192,11 +221,11 @@ TEST_F(DistributionScreenTest, LeavingTheIdentifierFillsNameAndKind) {
     int kind;
   };
   const Case cases[] = {
-      {test::kEgn, "ИВАН ЛНЧ", 2},           // the latest stored row of the identifier
-      {test::kMember2, "АГРО СТАРО", 0},     // a stored row comes before the register
+      {test::kEgn, "ИВАН ЛНЧ", 2},             // the latest stored row of the identifier
+      {test::kMember2, "АГРО СТАРО", 0},       // a stored row comes before the register
       {test::kOutsider, "ДРУГА ФИРМА АД", 0},  // the register, 9 characters: BULSTAT
-      {"1313131390007", "", 3},              // unknown: name cleared, kind kept
-      {"12345", "ОСТАВА", 3},                // another length: nothing happens
+      {"1313131390007", "", 3},                // unknown: name cleared, kind kept
+      {"12345", "ОСТАВА", 3},                  // another length: nothing happens
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -250,9 +279,9 @@ TEST_F(DistributionScreenTest, MembersListRowsThenMembersThenTheFundEachOnce) {
 TEST_F(DistributionScreenTest, CancellingANewPaymentStoresNothing) {
   {
     CDistribution screen(db_, prompter_, test::kFund);
-    AddRows(screen, {{test::kMember1, 0, "А", "1"},
-                     {test::kMember2, 0, "Б", "2"},
-                     {test::kEgn, 1, "В", "3"}});
+    AddRows(
+        screen,
+        {{test::kMember1, 0, "А", "1"}, {test::kMember2, 0, "Б", "2"}, {test::kEgn, 1, "В", "3"}});
     // "Откажи": the screen goes without "Запази".
   }
   EXPECT_EQ(Count("SELECT count(*) FROM DISTRIBUTION"), 0);
@@ -261,7 +290,8 @@ TEST_F(DistributionScreenTest, CancellingANewPaymentStoresNothing) {
 
 TEST_F(DistributionScreenTest, AnEditIsStoredWholeOnSaveAndNotAtAllOnCancel) {
   const int64_t id = EnterPayment(
-      "6", 1, {{test::kMember1, 0, "А", "1"}, {test::kMember2, 0, "Б", "2"}, {test::kEgn, 1, "В", "3"}});
+      "6", 1,
+      {{test::kMember1, 0, "А", "1"}, {test::kMember2, 0, "Б", "2"}, {test::kEgn, 1, "В", "3"}});
   auto stored = [&] {
     std::vector<std::string> rows;
     for (const DistributionRow& r : LoadDistribution(db_, id)) {
@@ -306,9 +336,8 @@ TEST_F(DistributionScreenTest, AnEditIsStoredWholeOnSaveAndNotAtAllOnCancel) {
 TEST_F(DistributionScreenTest, AStoreThatFailsHalfWayKeepsThePaymentAsItWas) {
   const int64_t id = EnterPayment("1", 0, {{test::kMember1, 0, "А", "1"}});
   // The engine refuses the second new row.
-  db_.Execute(
-      "CREATE TRIGGER refuse AFTER INSERT ON DISTRIBUTION WHEN NEW.EIK = '" +
-      std::string(test::kEgn2) + "' BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+  db_.Execute("CREATE TRIGGER refuse AFTER INSERT ON DISTRIBUTION WHEN NEW.EIK = '" +
+              std::string(test::kEgn2) + "' BEGIN SELECT RAISE(ABORT, 'disk full'); END");
   for (bool is_new : {false, true}) {
     SCOPED_TRACE(is_new);
     CDistribution screen(db_, prompter_, test::kFund);
@@ -333,8 +362,9 @@ TEST_F(DistributionScreenTest, AStoreThatFailsHalfWayKeepsThePaymentAsItWas) {
 
 TEST_F(DistributionScreenTest, ANewPaymentDoesNotInheritRowsLeftUnderItsId) {
   // Rows an earlier program stored before their payment existed, and never deleted.
-  db_.Execute("INSERT INTO DISTRIBUTION (ID_PAYMENT, EIK, TYPE, NAME_EIK, SUMA) "
-              "VALUES (0, '999999999', '0', 'СИРАК', 7)");
+  db_.Execute(
+      "INSERT INTO DISTRIBUTION (ID_PAYMENT, EIK, TYPE, NAME_EIK, SUMA) "
+      "VALUES (0, '999999999', '0', 'СИРАК', 7)");
   const int64_t id = EnterPayment("1", 0, {{test::kMember1, 0, "А", "1"}});
   ASSERT_EQ(id, 0);
   EXPECT_EQ(LoadDistribution(db_, id).size(), 1u);

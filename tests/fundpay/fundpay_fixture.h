@@ -18,8 +18,8 @@ inline constexpr const char* kFund = "121212121";
 inline constexpr const char* kMember1 = "131313139";  // valid BULSTAT
 inline constexpr const char* kMember2 = "171717172";  // valid BULSTAT
 inline constexpr const char* kOutsider = "202020204";
-inline constexpr const char* kEgn = "7505121238";     // valid EGN
-inline constexpr const char* kEgn2 = "8501014568";    // valid EGN
+inline constexpr const char* kEgn = "7505121238";   // valid EGN
+inline constexpr const char* kEgn2 = "8501014568";  // valid EGN
 
 class ProposingPrompter : public ScriptedPrompter {
  public:

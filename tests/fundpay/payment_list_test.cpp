@@ -13,11 +13,13 @@ TEST_F(PaymentListTest, ListsTheFundsPaymentsWithTheirColumns) {
   const int64_t second =
       EnterPayment("5,5", 2, {{test::kMember1, 0, "А", "5"}, {test::kEgn, 1, "Б", "0,5"}});
   // A payment of another fund and one with a code the list does not know.
-  db_.Execute("INSERT INTO PAYMENTS_OK (ID, OK, SUM2DISTR, SUM_TOTAL, SMETKA) "
-              "VALUES (7, '202020204', 1, 1, '1')");
-  db_.Execute("INSERT INTO PAYMENTS_OK (ID, OK, SUM2DISTR, SUM_TOTAL, SMETKA, SEND) "
-              "VALUES (8, ?, 2, 2, '9', '1')",
-              {test::kFund});
+  db_.Execute(
+      "INSERT INTO PAYMENTS_OK (ID, OK, SUM2DISTR, SUM_TOTAL, SMETKA) "
+      "VALUES (7, '202020204', 1, 1, '1')");
+  db_.Execute(
+      "INSERT INTO PAYMENTS_OK (ID, OK, SUM2DISTR, SUM_TOTAL, SMETKA, SEND) "
+      "VALUES (8, ?, 2, 2, '9', '1')",
+      {test::kFund});
 
   CReportPaymentOK list = List();
   ASSERT_TRUE(list.Fill());
@@ -34,12 +36,12 @@ TEST_F(PaymentListTest, ListsTheFundsPaymentsWithTheirColumns) {
     }
     return texts;
   };
-  EXPECT_EQ(row(0), (std::vector<std::string>{test::kFund, "100.00", "60.00", "ДЗПО", "1", "",
-                                              "16", "", std::to_string(first)}));
-  EXPECT_EQ(row(1), (std::vector<std::string>{test::kFund, "5.50", "5.50", "Бюджет на НЗОК",
-                                              "2", "", "16", "", std::to_string(second)}));
-  EXPECT_EQ(row(2), (std::vector<std::string>{test::kFund, "2.00", "2.00", "", "0", "Да", "0",
-                                              "", "8"}));
+  EXPECT_EQ(row(0), (std::vector<std::string>{test::kFund, "100.00", "60.00", "ДЗПО", "1", "", "16",
+                                              "", std::to_string(first)}));
+  EXPECT_EQ(row(1), (std::vector<std::string>{test::kFund, "5.50", "5.50", "Бюджет на НЗОК", "2",
+                                              "", "16", "", std::to_string(second)}));
+  EXPECT_EQ(row(2),
+            (std::vector<std::string>{test::kFund, "2.00", "2.00", "", "0", "Да", "0", "", "8"}));
 }
 
 TEST_F(PaymentListTest, AddAndEditSelectThePaymentAfterwards) {

@@ -109,14 +109,22 @@ CDistributionDlg::CDistributionDlg(CDistribution& screen, QWidget* parent)
 
 QWidget* CDistributionDlg::FieldWidget(Field field) const {
   switch (field) {
-    case Field::kTotal: return total_;
-    case Field::kAccount: return account_;
-    case Field::kIdentifier: return identifier_;
-    case Field::kKind: return kind_;
-    case Field::kMembers: return members_;
-    case Field::kName: return name_;
-    case Field::kAmount: return amount_;
-    case Field::kRows: return rows_;
+    case Field::kTotal:
+      return total_;
+    case Field::kAccount:
+      return account_;
+    case Field::kIdentifier:
+      return identifier_;
+    case Field::kKind:
+      return kind_;
+    case Field::kMembers:
+      return members_;
+    case Field::kName:
+      return name_;
+    case Field::kAmount:
+      return amount_;
+    case Field::kRows:
+      return rows_;
   }
   return nullptr;
 }
@@ -233,8 +241,8 @@ std::optional<MemberCandidate> ChooseMemberOk(QWidget* parent,
                                               const std::vector<MemberCandidate>& members) {
   QDialog dialog(parent);
   dialog.setWindowTitle(QStringLiteral("Членове на ОК"));
-  auto* model = new TextTableModel(
-      {"Идентификатор на ЗЛ", "Тип", "Наименование на задължено лице"}, &dialog);
+  auto* model =
+      new TextTableModel({"Идентификатор на ЗЛ", "Тип", "Наименование на задължено лице"}, &dialog);
   std::vector<std::vector<std::string>> rows;
   for (const MemberCandidate& m : members) rows.push_back({m.EIK, m.kind, m.NAME});
   model->SetRows(rows);

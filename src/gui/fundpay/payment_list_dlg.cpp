@@ -25,9 +25,9 @@ CReportPaymentOKDlg::CReportPaymentOKDlg(CTARV1Doc& doc, Prompter& prompter, QWi
     CDistributionDlg dlg(distribution, this);
     return dlg.exec() == QDialog::Accepted;
   };
-  model_ = new TextTableModel(
-      std::vector<std::string>(CReportPaymentOK::kHeaders.begin(), CReportPaymentOK::kHeaders.end()),
-      this);
+  model_ = new TextTableModel(std::vector<std::string>(CReportPaymentOK::kHeaders.begin(),
+                                                       CReportPaymentOK::kHeaders.end()),
+                              this);
   list_ = MakeListView(model_, this);
   list_->setObjectName(QStringLiteral("payments"));
   list_->horizontalHeader()->setSectionsClickable(false);

@@ -78,8 +78,9 @@ void PaymentScreensTest::APaymentIsTypedByKeyboardSavedAndWritten() {
   test::ScriptedPrompter prompter;
   test::CreateSchemaDatabase(db, dir.File("VIDUZA.MDB"));
   db.Execute("INSERT INTO EMPLOYER (EIK, NAME, OK, LAST) VALUES ('121212121', 'КАСА', '', -1)");
-  db.Execute("INSERT INTO EMPLOYER (EIK, NAME, OK, LAST) VALUES ('131313139', 'ЧЛЕН ЕДНО ООД', "
-             "'121212121', 0)");
+  db.Execute(
+      "INSERT INTO EMPLOYER (EIK, NAME, OK, LAST) VALUES ('131313139', 'ЧЛЕН ЕДНО ООД', "
+      "'121212121', 0)");
   SettingsKey settings;
   settings.opened = true;
   settings.values = {{"DATA", dir.path()}, {"DOUT", dir.path()}};
