@@ -6,9 +6,10 @@
 #include "gui/form1/export_dlg.h"
 #include "gui/form1/input_data_dlg.h"
 #include "gui/form6/add_tarv6_dlg.h"
+#include "gui/form6/check_d6_dlg.h"
 #include "gui/form6/export6_dlg.h"
 #include "gui/form6/report6_dlg.h"
-#include "gui/form6/check_d6_dlg.h"
+#include "gui/fundpay/payment_list_dlg.h"
 #include "gui/main_frame.h"
 #include "gui/registers/employer_dialogs.h"
 
@@ -27,6 +28,7 @@ ScreenRegistry BuiltScreens() {
       {cmd::kListD6, ModalScreen<CReport6Dlg>()},
       {cmd::kExportD6, ModalScreen<CExport6Dlg>()},
       {cmd::kCheckD6, ModalScreen<CheckD6Dialog>()},
+      {cmd::kFundPayments, ModalScreen<CReportPaymentOKDlg>()},
   };
 }
 
