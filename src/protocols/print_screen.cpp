@@ -93,6 +93,12 @@ bool CDlgPrint::ReportButtonVisible() const {
 int CDlgPrint::ProtocolYear() const { return job_.year; }
 
 std::string CDlgPrint::PrintProtocol() {
+  const std::string path = WriteProtocolFile();
+  if (!path.empty()) prompter_.OpenForUser(path);
+  return path;
+}
+
+std::string CDlgPrint::WriteProtocolFile() {
   std::string path;
   if (job_.form == PrintForm::kD3) {
     path = job_.protocol_path;
@@ -115,7 +121,6 @@ std::string CDlgPrint::PrintProtocol() {
       return {};
     }
   }
-  if (!path.empty()) prompter_.OpenForUser(path);
   return path;
 }
 

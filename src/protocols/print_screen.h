@@ -87,6 +87,9 @@ class CDlgPrint {
   // from 2014); form 3 takes the protocol its export wrote. The protocol is then shown. Returns
   // its path, "" when none could be written. A database failure is shown.
   std::string PrintProtocol();
+  // The writing of "Печат Протокол" without showing the file (forms 1 and 6; form 3 gives the
+  // path of its export's protocol).
+  std::string WriteProtocolFile();
   // "Печат Справка": shows the report; nothing when there is no report path.
   void PrintReport();
 
