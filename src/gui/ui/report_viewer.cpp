@@ -72,7 +72,11 @@ ReportViewer::ReportViewer(const QString& path, QWidget* parent) : QDialog(paren
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(view_, 1);
   layout->addLayout(buttons);
-  resize(820, 600);
+  if (open_folder_) {
+    resize(640, 220);
+  } else {
+    resize(820, 600);
+  }
 }
 
 ReportViewer* ShowInViewer(const QString& path, QWidget* parent) {
