@@ -34,6 +34,14 @@ std::vector<std::pair<int, int>> YearMonths(const std::vector<std::string>& peri
   return out;
 }
 
+// The grounds answer: a count of declarations form 6, 0 for none.
+std::string CheckGrounds(const std::string& text) {
+  const bool digits =
+      !text.empty() && text.size() <= 6 &&
+      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return digits ? std::string() : "Броят трябва да е цяло число от 0 до 999999: " + text;
+}
+
 // The folder of FILE, where the protocol and the report go.
 std::string FolderOf(const std::string& file) {
   const std::string folder = std::filesystem::path(file).parent_path().string();
@@ -47,15 +55,16 @@ void ExportCommand::AddProtocolOptions(CLI::App* sub) {
       sub->add_flag("--protocol", protocol_, "Записва и протокол (и месечна справка) до файла");
   sub->add_option("--grounds", grounds_,
                   "Отговор за основание за Декларация обр.№6: брой декларации, 0 = няма основание")
-      ->check(CLI::Range(0, 999999))
+      ->check(CLI::Validator(CheckGrounds, ""))
       ->needs(protocol)
-      ->type_name("N");
+      ->type_name("БРОЙ");
 }
 
 bool ExportCommand::GroundsGiven(CliStreams& io) const {
   if (!protocol_ || grounds_ >= 0) return true;
-  const bool asks = std::any_of(periods_.begin(), periods_.end(),
-                                [](const std::string& p) { return std::stoi(p.substr(0, 4)) >= 2014; });
+  const bool asks = std::any_of(periods_.begin(), periods_.end(), [](const std::string& p) {
+    return std::stoi(p.substr(0, 4)) >= 2014;
+  });
   if (asks) io.err << "За периоди от 2014 г. нататък --protocol изисква --grounds N\n";
   return !asks;
 }

@@ -104,8 +104,8 @@ std::string CDlgPrint::WriteProtocolFile() {
     path = job_.protocol_path;
   } else {
     ProtocolValues v;
-    v.identifier = job_.form == PrintForm::kD1 ? SubmissionIdentifier(job_.current)
-                                               : job_.current.EIK;
+    v.identifier =
+        job_.form == PrintForm::kD1 ? SubmissionIdentifier(job_.current) : job_.current.EIK;
     v.year = ProtocolYear();
     v.first_month = job_.least_month;
     v.last_month = job_.greatest_month;

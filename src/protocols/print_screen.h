@@ -20,15 +20,15 @@ namespace tarv {
 // What an export hands the print screen.
 struct PrintJob {
   PrintForm form = PrintForm::kD1;
-  Employer current;          // the current employer
-  std::string folder;        // the export folder: protocols and reports go here
-  int count = 0;             // records (form 1) or declarations (form 6) written
+  Employer current;    // the current employer
+  std::string folder;  // the export folder: protocols and reports go here
+  int count = 0;       // records (form 1) or declarations (form 6) written
   int least_month = 0, greatest_month = 0, year = 0;  // form 1
   std::vector<RecapGroup> groups;                     // form 1, in the export's order
   std::vector<D6SummaryRow> d6_rows;                  // form 6, ordered
-  std::string protocol_path;  // form 3: the protocol its export wrote
-  std::string report_path;    // form 6: its monthly report; form 1: set on opening
-  std::string checked_text;   // form 3: "Брой избрани:" of its export screen
+  std::string protocol_path;                          // form 3: the protocol its export wrote
+  std::string report_path;   // form 6: its monthly report; form 1: set on opening
+  std::string checked_text;  // form 3: "Брой избрани:" of its export screen
 };
 
 // The identifier of a submission: the insurance fund's when the employer belongs to one,

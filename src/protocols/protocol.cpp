@@ -142,8 +142,7 @@ std::string FirstFreeNumberedPath(const std::string& folder, std::string_view pr
   for (int number = 0; number < 10000; ++number) {
     char digits[8];
     std::snprintf(digits, sizeof digits, "%02d", number);
-    const std::string path =
-        JoinPath(folder, std::string(prefix) + digits + std::string(suffix));
+    const std::string path = JoinPath(folder, std::string(prefix) + digits + std::string(suffix));
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec))) return path;
   }

@@ -65,7 +65,7 @@ std::string RtfText(std::string_view utf8);
 
 // The value written for placeholder `id` of `form`; nullopt when the row is a fragment.
 std::optional<std::string> ProtocolPlaceholderValue(PrintForm form, int id,
-                                                     const ProtocolValues& v);
+                                                    const ProtocolValues& v);
 
 // The bytes of the protocol of `form` from the rows of Protokol: form 1 reads the rows with
 // ID above 150, forms 6 and 3 all rows, each its own template (Protokol.FORM), in stored order.

@@ -1,8 +1,9 @@
 // The monthly form 1 report: blocks per month and employer, the three columns of the kinds
 // other than 14 and of kind 14, the totals and the correction paragraph.
+#include "protocols/monthly_report_d1.h"
+
 #include <gtest/gtest.h>
 
-#include "protocols/monthly_report_d1.h"
 #include "support/test_support.h"
 #include "text/cp1251.h"
 
@@ -35,8 +36,8 @@ std::string FundLines(const std::string& report, const std::string& name) {
 }
 
 TEST(MonthlyReportD1, KindsOneAndFourteenShareTheFirstLine) {
-  const std::string r = Report({Group("121212121", "01", 5, 2024, 3, 10000),
-                                Group("121212121", "14", 5, 2024, 1, 2050)});
+  const std::string r = Report(
+      {Group("121212121", "01", 5, 2024, 3, 10000), Group("121212121", "14", 5, 2024, 1, 2050)});
   EXPECT_EQ(r.substr(0, r.find("ДОО;")), "Месец:05/2024\r\nОсигурител:121212121\r\n");
   EXPECT_EQ(FundLines(r, "ДОО"),
             "ДОО;бр. дек с вид осигурен 01 - 3 бр. – 100.00 лв.;"
@@ -56,8 +57,8 @@ TEST(MonthlyReportD1, KindsOneAndFourteenShareTheFirstLine) {
 }
 
 TEST(MonthlyReportD1, AFurtherKindGetsALineStartingWithAnEmptyColumn) {
-  const std::string r = Report({Group("121212121", "01", 5, 2024, 3, 10000),
-                                Group("121212121", "02", 5, 2024, 2, 500)});
+  const std::string r = Report(
+      {Group("121212121", "01", 5, 2024, 3, 10000), Group("121212121", "02", 5, 2024, 2, 500)});
   EXPECT_EQ(FundLines(r, "ДОО"),
             "ДОО;бр. дек с вид осигурен 01 - 3 бр. – 100.00 лв.;\r\n"
             ";бр. дек с вид осигурен 02 - 2 бр. – 5.00 лв.;\r\n"
@@ -79,10 +80,9 @@ TEST(MonthlyReportD1, AllFourteenGivesTotalsWithTheLabelsAlone) {
 
 TEST(MonthlyReportD1, KindFourteenBeforeAnotherKindKeepsTheLabelColumnForLabels) {
   // A block of kind 14 alone in a report with other kinds, then a block where 14 comes first.
-  const std::string r = Report({Group("121212121", "14", 4, 2024, 1, 700),
-                                Group("121212121", "01", 5, 2024, 1, 100),
-                                Group("121212121", "14", 6, 2024, 1, 200),
-                                Group("121212121", "03", 6, 2024, 4, 900)});
+  const std::string r = Report(
+      {Group("121212121", "14", 4, 2024, 1, 700), Group("121212121", "01", 5, 2024, 1, 100),
+       Group("121212121", "14", 6, 2024, 1, 200), Group("121212121", "03", 6, 2024, 4, 900)});
   const std::string april = r.substr(0, r.find("Месец:05"));
   EXPECT_EQ(FundLines(april, "ДОО"),
             "ДОО;;бр. дек с вид осигурен 14 - 1 бр. – 7.00 лв.;\r\n"
@@ -124,8 +124,8 @@ TEST(MonthlyReportD1, TheFileIsWindows1251NumberedAndMadeEvenWithoutGroups) {
   const std::string empty = WriteD1MonthlyReport(dir.path(), "555555555", {});
   EXPECT_EQ(empty, dir.File("REP_555555555_D1_00.csv"));
   EXPECT_EQ(test::ReadFileBytes(empty), "");
-  const std::string next = WriteD1MonthlyReport(
-      dir.path(), "555555555", {Group("121212121", "01", 5, 2024, 1, 100)});
+  const std::string next =
+      WriteD1MonthlyReport(dir.path(), "555555555", {Group("121212121", "01", 5, 2024, 1, 100)});
   EXPECT_EQ(next, dir.File("REP_555555555_D1_01.csv"));
   EXPECT_EQ(test::ReadFileBytes(next).substr(0, 5), "\xcc\xe5\xf1\xe5\xf6");  // "Месец"
   EXPECT_EQ(WriteD1MonthlyReport(dir.File("missing"), "555555555", {}), "");

@@ -1,10 +1,11 @@
 // The print screen after an export and the grounds question: what is written when, the
 // numbering of repeated protocols, and which years ask the question.
+#include "protocols/print_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "protocols/print_screen.h"
 #include "protocols/protocol_template.h"
 #include "support/test_support.h"
 #include "text/cp1251.h"

@@ -1,5 +1,7 @@
 // The protocol writer: the rows of Protokol in stored order, the placeholders of each form, the
 // numbering of the files and the shipped templates read back by an independent RTF reader.
+#include "protocols/protocol.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,7 +9,6 @@
 #include <memory>
 
 #include "app/install.h"
-#include "protocols/protocol.h"
 #include "protocols/protocol_template.h"
 #include "support/test_support.h"
 #include "text/cp1251.h"
