@@ -481,11 +481,14 @@ CREATE INDEX DISTRIBUTION_EIK ON DISTRIBUTION (EIK);
 -- Protocol template and error texts
 ------------------------------------------------------------------------------------------------
 
--- The RTF protocol template: rows are written in stored order, each either a placeholder
--- (by ID) or a fragment whose Info holds the bytes as hexadecimal pairs.
+-- The RTF protocol templates: rows are written in stored order, each either a placeholder
+-- (by ID) or a fragment whose Info holds the bytes as hexadecimal pairs. FORM is the form
+-- whose template the row belongs to (0 form 1, 1 form 6, 2 form 3). Filled at installation
+-- from data/protocols/*.rtf.
 CREATE TABLE Protokol (
   ID    INTEGER,
-  Info  TEXT
+  Info  TEXT,
+  FORM  INTEGER
 );
 
 -- Descriptions of the record-check codes of the form 1, form 3 and form 6 file checks.

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/settings.h"
+#include "protocols/protocol_template.h"
 #include "store/schema_loader.h"
 
 namespace tarv {
@@ -20,6 +21,7 @@ void BuildNewDatabase(const std::string& path, const std::string& resource_folde
     LoadSchema(db, (res / "schema.sql").string());
     const auto templates = ReadDatedTemplates((res / "dated_tables.sql").string());
     LoadReferenceFolder(db, (res / "reference").string(), templates);
+    LoadProtocolTemplates(db, (res / "protocols").string());
     db.ExecuteScript("PRAGMA journal_mode = DELETE;");
     db.Close();
   } catch (...) {

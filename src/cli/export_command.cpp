@@ -1,11 +1,14 @@
 #include "cli/export_command.h"
 
 #include <algorithm>
+#include <ctime>
+#include <filesystem>
 
 #include "cli/session.h"
 #include "form1/export_screen.h"
 #include "form6/d6_rules.h"
 #include "form6/export_screen.h"
+#include "protocols/print_screen.h"
 
 namespace tarv {
 namespace {
@@ -31,7 +34,40 @@ std::vector<std::pair<int, int>> YearMonths(const std::vector<std::string>& peri
   return out;
 }
 
+// The grounds answer: a count of declarations form 6, 0 for none.
+std::string CheckGrounds(const std::string& text) {
+  const bool digits =
+      !text.empty() && text.size() <= 6 &&
+      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return digits ? std::string() : "Броят трябва да е цяло число от 0 до 999999: " + text;
+}
+
+// The folder of FILE, where the protocol and the report go.
+std::string FolderOf(const std::string& file) {
+  const std::string folder = std::filesystem::path(file).parent_path().string();
+  return folder.empty() ? std::string(".") : folder;
+}
+
 }  // namespace
+
+void ExportCommand::AddProtocolOptions(CLI::App* sub) {
+  auto* protocol =
+      sub->add_flag("--protocol", protocol_, "Записва и протокол (и месечна справка) до файла");
+  sub->add_option("--grounds", grounds_,
+                  "Отговор за основание за Декларация обр.№6: брой декларации, 0 = няма основание")
+      ->check(CLI::Validator(CheckGrounds, ""))
+      ->needs(protocol)
+      ->type_name("БРОЙ");
+}
+
+bool ExportCommand::GroundsGiven(CliStreams& io) const {
+  if (!protocol_ || grounds_ >= 0) return true;
+  const bool asks = std::any_of(periods_.begin(), periods_.end(), [](const std::string& p) {
+    return std::stoi(p.substr(0, 4)) >= 2014;
+  });
+  if (asks) io.err << "За периоди от 2014 г. нататък --protocol изисква --grounds N\n";
+  return !asks;
+}
 
 CLI::App* ExportCommand::Register(CLI::App& app) {
   auto* sub = app.add_subcommand("export", "Създава файл за подаване");
@@ -47,6 +83,7 @@ CLI::App* ExportCommand::Register(CLI::App& app) {
       ->type_name("ГГГГММ");
   d1_->add_flag("--unsent", unsent_, "Само непратените декларации");
   d1_->add_option("--out", out_, "Файлът, който да се запише")->required()->type_name("ФАЙЛ");
+  AddProtocolOptions(d1_);
   d6_ = sub->add_subcommand("d6", "Създава текстов файл с декларации Обр.6 и месечна справка");
   d6_->add_option("--employer", employers_,
                   "ЕИК на осигурителя (за осигурителна каса: на всеки избран член)")
@@ -60,6 +97,7 @@ CLI::App* ExportCommand::Register(CLI::App& app) {
   d6_->add_option("--out", out_, "Файлът, който да се запише (справката се записва до него)")
       ->required()
       ->type_name("ФАЙЛ");
+  AddProtocolOptions(d6_);
   return sub;
 }
 
@@ -69,6 +107,7 @@ int ExportCommand::Run(CliStreams& io) {
 }
 
 int ExportCommand::RunD1(CliStreams& io) {
+  if (!GroundsGiven(io)) return kCliUsage;
   CliSession session(io);
   if (!session.Start()) return 1;
   Database& db = session.doc().db();
@@ -102,10 +141,22 @@ int ExportCommand::RunD1(CliStreams& io) {
   if (!result) return 1;
   io.out << "Брой записани декларации: " << result->records << "\n"
          << "Файл: " << out_ << "\n";
+  if (protocol_) {
+    CDlgPrint print(db, D1PrintJob(screen.current(), *result, FolderOf(out_)), prompter,
+                    [this] { return std::max(grounds_, 0); });
+    const std::string protocol = print.WriteProtocolFile();
+    if (protocol.empty() || print.ReportPath().empty()) {
+      io.err << "Протоколът или справката не могат да бъдат записани в " << FolderOf(out_) << "\n";
+      return 1;
+    }
+    io.out << "Протокол: " << protocol << "\n"
+           << "Справка: " << print.ReportPath() << "\n";
+  }
   return 0;
 }
 
 int ExportCommand::RunD6(CliStreams& io) {
+  if (!GroundsGiven(io)) return kCliUsage;
   CliSession session(io);
   // A database that cannot be opened or read is not a refusal of the export.
   if (!session.Start()) return kCliUsage;
@@ -144,6 +195,20 @@ int ExportCommand::RunD6(CliStreams& io) {
   io.out << "Брой записани декларации: " << outcome->file.declarations << "\n"
          << "Файл: " << out_ << "\n";
   if (!outcome->report_path.empty()) io.out << "Справка: " << outcome->report_path << "\n";
+  if (protocol_) {
+    std::tm today{};
+    const std::time_t now = std::time(nullptr);
+    localtime_r(&now, &today);
+    CDlgPrint print(db,
+                    D6PrintJob(screen.current(), *outcome, FolderOf(out_), today.tm_year + 1900),
+                    prompter, [this] { return std::max(grounds_, 0); });
+    const std::string protocol = print.WriteProtocolFile();
+    if (protocol.empty()) {
+      io.err << "Протоколът не може да бъде записан в " << FolderOf(out_) << "\n";
+      return 1;
+    }
+    io.out << "Протокол: " << protocol << "\n";
+  }
   return 0;
 }
 

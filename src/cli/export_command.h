@@ -23,6 +23,12 @@ namespace tarv {
 // different years, an employer's text the file cannot carry, a missing employer) exit with 1
 // and write nothing. On success the number of declarations, the file and the report are
 // printed.
+//
+// With --protocol [--grounds N] both also write, beside FILE, the protocol of the submission
+// ("PROT_%s_D1_%02d.rtf" or "PROT_%s_D6_%02d.rtf") and form 1 its monthly report
+// ("REP_%s_D1_%02d.csv"), as "Печат Протокол" of the print screen does, and print their paths.
+// N is the answer of the grounds question (the number of declarations form 6, 0 for "no
+// grounds"); it is required when a period is of 2014 or later.
 
 class ExportCommand : public CliCommand {
  public:
@@ -32,6 +38,9 @@ class ExportCommand : public CliCommand {
  private:
   int RunD1(CliStreams& io);
   int RunD6(CliStreams& io);
+  void AddProtocolOptions(CLI::App* sub);
+  // False (after saying why) when --protocol needs --grounds for the periods given.
+  bool GroundsGiven(CliStreams& io) const;
 
   CLI::App* d1_ = nullptr;
   CLI::App* d6_ = nullptr;
@@ -39,6 +48,8 @@ class ExportCommand : public CliCommand {
   std::vector<std::string> periods_;
   bool unsent_ = false;
   std::string out_;
+  bool protocol_ = false;
+  int grounds_ = -1;  // -1: not given
 };
 
 }  // namespace tarv

@@ -223,9 +223,11 @@ std::optional<SubmissionResult> CExport::Write() {
   if (!path) return std::nullopt;
 
   std::optional<SubmissionResult> result = WriteFile(*path);
-  // The protocol screen follows an export; until it is there the user is told what was written.
-  if (result)
+  if (result && after_write_) {
+    after_write_(*result);
+  } else if (result) {
     prompter_.Message(WrittenMessage(*result, *path), kD1ExportCaption, MessageIcon::kInformation);
+  }
   return result;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -108,7 +109,12 @@ class CExport {
   // The recap groups of the last "Запис" or "Изчисли".
   const std::vector<RecapGroup>& Groups() const { return groups_; }
 
-  // The message that ends a "Запис" (until the protocol screen takes over).
+  // What follows a written file (the window opens the print screen "Печат" with it). Without
+  // it "Запис" ends with WrittenMessage.
+  using AfterWrite = std::function<void(const SubmissionResult&)>;
+  void set_after_write(AfterWrite after_write) { after_write_ = std::move(after_write); }
+
+  // The count of records and the file, said after a "Запис" that nothing follows.
   static std::string WrittenMessage(const SubmissionResult& result, const std::string& path);
 
  private:
@@ -134,6 +140,7 @@ class CExport {
   ListSort sort_;
   std::string export_folder_;
   std::vector<RecapGroup> groups_;
+  AfterWrite after_write_;
 };
 
 }  // namespace tarv

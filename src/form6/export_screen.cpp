@@ -154,8 +154,11 @@ std::optional<D6ExportOutcome> CExport6::Write() {
   if (!path) return std::nullopt;
 
   std::optional<D6ExportOutcome> outcome = WriteFile(*path, folder);
-  // The protocol screen follows an export; until it is there the user is told what was written.
-  if (outcome) prompter_.Message(WrittenMessage(*outcome), kD6Caption, MessageIcon::kInformation);
+  if (outcome && after_write_) {
+    after_write_(*outcome);
+  } else if (outcome) {
+    prompter_.Message(WrittenMessage(*outcome), kD6Caption, MessageIcon::kInformation);
+  }
   return outcome;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,8 +92,12 @@ class CExport6 {
   // The folder of the last "Запис".
   const std::string& ExportFolder() const { return export_folder_; }
 
-  // The message that ends a "Запис" (until the protocol screen takes over): the count, the file
-  // and the report.
+  // What follows a written file (the window opens the print screen "Печат" with it). Without
+  // it "Запис" ends with WrittenMessage.
+  using AfterWrite = std::function<void(const D6ExportOutcome&)>;
+  void set_after_write(AfterWrite after_write) { after_write_ = std::move(after_write); }
+
+  // The count, the file and the report, said after a "Запис" that nothing follows.
   static std::string WrittenMessage(const D6ExportOutcome& outcome);
 
  private:
@@ -112,6 +117,7 @@ class CExport6 {
   std::vector<ListRow> rows_;
   ListSort sort_;
   std::string export_folder_;
+  AfterWrite after_write_;
 };
 
 }  // namespace tarv

@@ -49,6 +49,29 @@ class CliExportD1Test : public ::testing::Test {
   std::string db_path_;
 };
 
+TEST_F(CliExportD1Test, WithProtocolWritesTheProtocolAndTheMonthlyReportBesideTheFile) {
+  const std::string out = dir_.File("f.txt");
+  // From 2014 on the grounds answer is required: refused before anything is written.
+  auto r = RunCliCaptured({"export", "d1", "--employer", test::kEmployer, "--period", "202112",
+                           "--protocol", "--out", out});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--grounds"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(out));
+
+  r = RunCliCaptured({"export", "d1", "--employer", test::kEmployer, "--period", "202112",
+                      "--period", "202601", "--protocol", "--grounds", "0", "--out", out});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string protocol = dir_.File("PROT_121212121_D1_00.rtf");
+  const std::string report = dir_.File("REP_121212121_D1_00.csv");
+  EXPECT_EQ(r.out, "Брой записани декларации: 2\nФайл: " + out + "\nПротокол: " + protocol +
+                       "\nСправка: " + report + "\n");
+  const std::string rtf = test::ReadFileBytes(protocol);
+  EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1251", 0), 0u);
+  EXPECT_NE(rtf.find("121212121"), std::string::npos);
+  EXPECT_NE(rtf.find("[\\b \\'f5\\b0 ]"), std::string::npos);  // "no grounds" marked
+  EXPECT_NE(test::ReadFileBytes(report).find("\xcc\xe5\xf1\xe5\xf6:12/2021"), std::string::npos);
+}
+
 TEST_F(CliExportD1Test, WritesTheMonthsInTheOrderGivenAndMarksThem) {
   const std::string out = dir_.File("f.txt");
   auto r = RunCliCaptured({"export", "d1", "--employer", test::kEmployer, "--period", "202112",

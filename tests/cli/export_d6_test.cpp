@@ -75,6 +75,23 @@ TEST_F(CliExportD6Test, WritesTheFileAndTheReportBesideItAndMarksTheDeclarations
   EXPECT_EQ(FileNames().size(), 2u);
 }
 
+TEST_F(CliExportD6Test, WithProtocolWritesTheProtocolWithTheGroundsAnswer) {
+  const std::string out = dir_.File("files/QPX62007_121212121.txt");
+  auto r = RunCliCaptured({"export", "d6", "--employer", test::kD6Employer, "--period", "202405",
+                           "--protocol", "--grounds", "3", "--out", out});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string protocol = dir_.File("files/PROT_121212121_D6_00.rtf");
+  EXPECT_NE(r.out.find("\nПротокол: " + protocol + "\n"), std::string::npos) << r.out;
+  const std::string rtf = test::ReadFileBytes(protocol);
+  EXPECT_NE(rtf.find("121212121"), std::string::npos);
+  EXPECT_NE(rtf.find("[\\b \\ \\b0 ]"), std::string::npos);  // no mark
+  EXPECT_NE(rtf.find(": \\b 3\\b0"), std::string::npos);          // N
+  // --grounds belongs to --protocol.
+  r = RunCliCaptured({"export", "d6", "--employer", test::kD6Employer, "--period", "202405",
+                      "--grounds", "3", "--out", out});
+  EXPECT_NE(r.status, 0);
+}
+
 TEST_F(CliExportD6Test, AFundsMembersGoIntoTheFundsFileOfOneYear) {
   const std::string out = dir_.File("files/QPX62007_555555555.txt");
   auto r = RunCliCaptured({"export", "d6", "--employer", test::kD6Member2, "--employer",

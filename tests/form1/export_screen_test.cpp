@@ -148,6 +148,18 @@ TEST_F(ExportScreenTest, WriteProposesTheVariantsNameInTodaysFolderAndMarksTheRo
   EXPECT_EQ(s.Groups().size(), 2u);
 }
 
+TEST_F(ExportScreenTest, WhatFollowsAWriteTakesThePlaceOfTheMessage) {
+  CExport s = Screen(test::kEmployer);
+  ASSERT_TRUE(s.LoadPeriods({{"2021", "12"}, {"2026", "1"}}));
+  s.TickAll();
+  std::vector<int> followed;
+  s.set_after_write([&](const SubmissionResult& r) { followed.push_back(r.records); });
+  prompter_.file_names.push_back(TodayFolder() + "/chosen.txt");
+  ASSERT_TRUE(s.Write());
+  EXPECT_EQ(followed, std::vector<int>{2});
+  EXPECT_TRUE(prompter_.messages.empty());
+}
+
 // Records what the save dialog was asked.
 class ProposalPrompter : public test::ScriptedPrompter {
  public:

@@ -12,7 +12,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 prefix="$tmp/prefix with space"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/tarv-cli share/tarv/schema.sql share/tarv/dated_tables.sql \
-  share/tarv/help/index.html share/tarv/reference/ERRORS.csv share/tarv/reference/SOURCES.md; do
+  share/tarv/help/index.html share/tarv/reference/ERRORS.csv share/tarv/reference/SOURCES.md \
+  share/tarv/protocols/protocol_d1.rtf share/tarv/protocols/protocol_d6.rtf; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
 if [ "$gui" = 1 ]; then

@@ -16,6 +16,7 @@
 #include "gui/form1/period_dlg.h"
 #include "gui/form1/recap_dlg.h"
 #include "gui/main_frame.h"
+#include "gui/protocols/print_dialog.h"
 #include "gui/registers/fund_members_dialog.h"
 #include "gui/ui/help_key.h"
 #include "gui/ui/list_header_sort.h"
@@ -130,6 +131,13 @@ CExportDlg::CExportDlg(CTARV1Doc& doc, Prompter& prompter, QWidget* parent)
 
   connect(periods_, &QPushButton::clicked, this, &CExportDlg::ChoosePeriods);
   connect(write_, &QPushButton::clicked, this, &CExportDlg::WriteFile);
+  // A written file is followed by the print screen "Печат".
+  screen_.set_after_write([this, &doc, &prompter](const SubmissionResult& result) {
+    model_->RowsChanged();
+    PrintDialog print(doc.db(), D1PrintJob(screen_.current(), result, screen_.ExportFolder()),
+                      prompter, this);
+    print.exec();
+  });
   show_recap_ = [this, &doc, &prompter](const std::vector<RecapGroup>& groups) {
     CRecapDlg::Show(groups, doc, prompter, this);
   };

@@ -1,5 +1,6 @@
 #include "gui/form6/export6_dlg.h"
 
+#include <QDate>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -11,6 +12,7 @@
 #include <algorithm>
 
 #include "gui/main_frame.h"
+#include "gui/protocols/print_dialog.h"
 #include "gui/registers/fund_members_dialog.h"
 #include "gui/ui/list_header_sort.h"
 
@@ -117,6 +119,15 @@ CExport6Dlg::CExport6Dlg(CTARV1Doc& doc, Prompter& prompter, QWidget* parent)
 
   connect(periods_, &QPushButton::clicked, this, &CExport6Dlg::ChoosePeriods);
   connect(write_, &QPushButton::clicked, this, &CExport6Dlg::WriteFile);
+  // A written file is followed by the print screen "Печат".
+  screen_.set_after_write([this, &doc, &prompter](const D6ExportOutcome& outcome) {
+    model_->RowsChanged();
+    const int year = QDate::currentDate().year();
+    PrintDialog print(doc.db(),
+                      D6PrintJob(screen_.current(), outcome, screen_.ExportFolder(), year),
+                      prompter, this);
+    print.exec();
+  });
   connect(tick_all_, &QPushButton::clicked, this, [this] {
     screen_.TickAll();
     model_->RowsChanged();

@@ -1,5 +1,7 @@
 #include "gui/ui/report_viewer.h"
 
+#include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -33,7 +35,19 @@ ReportViewer::ReportViewer(const QString& path, QWidget* parent) : QDialog(paren
   view_->setOpenLinks(true);
   view_->setOpenExternalLinks(false);
   const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) {
+  if (suffix == QLatin1String("rtf")) {
+    // A document this viewer cannot lay out: say where it is and offer its folder.
+    loaded_ = QFileInfo::exists(path);
+    view_->setPlainText(
+        QStringLiteral("Документът е записан във файла:\n%1\n\nОтворете го с текстов редактор "
+                       "(например LibreOffice Writer или WordPad), за да го прегледате и "
+                       "отпечатате.")
+            .arg(QDir::toNativeSeparators(path)));
+    open_folder_ = new QPushButton(QStringLiteral("Отвори папката"), this);
+    const QString folder = QFileInfo(path).absolutePath();
+    connect(open_folder_, &QPushButton::clicked, this,
+            [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
+  } else if (suffix == QLatin1String("html") || suffix == QLatin1String("htm")) {
     view_->setSource(QUrl::fromLocalFile(path));
     loaded_ = !view_->document()->isEmpty();
   } else {
@@ -45,7 +59,7 @@ ReportViewer::ReportViewer(const QString& path, QWidget* parent) : QDialog(paren
       loaded_ = true;
     }
   }
-  if (!loaded_) {
+  if (!loaded_ && !open_folder_) {
     view_->setPlainText(QStringLiteral("Файлът %1 не може да бъде прочетен.").arg(path));
   }
   auto* close = new QPushButton(QStringLiteral("Затвори"), this);
@@ -53,11 +67,16 @@ ReportViewer::ReportViewer(const QString& path, QWidget* parent) : QDialog(paren
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
+  if (open_folder_) buttons->addWidget(open_folder_);
   buttons->addWidget(close);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(view_, 1);
   layout->addLayout(buttons);
-  resize(820, 600);
+  if (open_folder_) {
+    resize(640, 220);
+  } else {
+    resize(820, 600);
+  }
 }
 
 ReportViewer* ShowInViewer(const QString& path, QWidget* parent) {

@@ -16,6 +16,7 @@
 #include "form1/export_fixture.h"
 #include "gui/form1/period_dlg.h"
 #include "gui/main_frame.h"
+#include "gui/protocols/print_dialog.h"
 #include "support/test_support.h"
 #include "text/format.h"
 
@@ -143,14 +144,29 @@ void ExportDlgTest::WriteMarksTheRowsSentAndKeepsTheTicks() {
   QCOMPARE(dlg.CountText(), QStringLiteral("2"));
   const std::string folder = fx.dir.path() + "/" + ExportFolderDate(std::time(nullptr));
   fx.prompter.file_names.push_back(folder + "/Empl2021_121212121.txt");
+  // The print screen follows the writing, in place of a message; its opening wrote the monthly
+  // report and its protocol button writes a protocol (no grounds).
+  bool printed = false;
+  QTimer::singleShot(0, [&] {
+    auto* print = qobject_cast<gui::PrintDialog*>(QApplication::activeModalWidget());
+    if (!print) return;
+    printed = print->windowTitle() == Utf("Печат") &&
+              std::filesystem::exists(folder + "/REP_121212121_D1_00.csv");
+    print->set_grounds_asker([] { return 0; });
+    print->protocol_button()->click();
+    print->accept();
+  });
   dlg.button(Utf("Запис"))->click();
+  QVERIFY(printed);
+  QVERIFY(std::filesystem::exists(folder + "/PROT_121212121_D1_00.rtf"));
+  QCOMPARE(fx.prompter.opened, std::vector<std::string>{folder + "/PROT_121212121_D1_00.rtf"});
   QCOMPARE(test::ReadFileBytes(folder + "/Empl2021_121212121.txt"),
            test::ExpectedFile("Empl2021_121212121.txt"));
   QCOMPARE(dlg.model()->index(0, 6).data().toString(), Utf("Да"));
   QCOMPARE(dlg.model()->index(1, 6).data().toString(), Utf("Да"));
   QCOMPARE(dlg.CountText(), QStringLiteral("2"));
   QVERIFY(!dlg.button(Utf("Непратени"))->isEnabled());
-  QCOMPARE(fx.prompter.messages.size(), size_t{1});
+  QCOMPARE(fx.prompter.messages.size(), size_t{0});
 }
 
 void ExportDlgTest::FundModeWaitsForTheMemberChoice() {

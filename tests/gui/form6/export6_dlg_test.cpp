@@ -16,6 +16,7 @@
 #include "app/main_menu.h"
 #include "form6/export_fixture.h"
 #include "gui/main_frame.h"
+#include "gui/protocols/print_dialog.h"
 #include "gui/screens.h"
 #include "support/test_support.h"
 #include "text/format.h"
@@ -91,12 +92,21 @@ void Export6DlgTest::PeriodsFillTheListAndWriteMarksItSent() {
 
   const std::string file = fx.TodayFolder() + "/QPX62007_121212121.txt";
   fx.prompter.file_names.push_back(file);
+  // The print screen follows the writing, in place of a message.
+  bool printed = false;
+  QTimer::singleShot(0, [&] {
+    auto* print = qobject_cast<gui::PrintDialog*>(QApplication::activeModalWidget());
+    if (!print) return;
+    printed = print->windowTitle() == Utf("Печат") && print->report_button()->isVisibleTo(print);
+    print->accept();
+  });
   dlg.button(Utf("Запис"))->click();
+  QVERIFY(printed);
   QVERIFY(std::filesystem::exists(file));
   QVERIFY(std::filesystem::exists(fx.TodayFolder() + "/REP_121212121_D6_00.csv"));
   QCOMPARE(dlg.model()->index(0, 0).data().toString(), Utf("Да"));
   QCOMPARE(dlg.model()->index(0, 0).data(Qt::CheckStateRole).toInt(), int{Qt::Checked});
-  QCOMPARE(fx.prompter.messages.size(), size_t{1});
+  QCOMPARE(fx.prompter.messages.size(), size_t{0});
   QVERIFY(!dlg.button(Utf("Непратени"))->isEnabled());
 }
 
