@@ -339,3 +339,65 @@ for fam in families:
     for d in sorted(dates.get(fam, [])):
         out_rows.append([d if f == fam else "" for f in families])
 write("DATEOFCHANGES", families, out_rows)
+
+# ---- Art. 73 paragraph 1: income codes per year and the field rules of each code ----
+# art73/type_income.csv lists the codes of each statement year as far as they are known; only
+# paragraph 1 codes go into TypeIncome (the paragraph 6 screen has its own fixed list). A code
+# without an official name gets the best wording found, marked as not official, or its number.
+UNOFFICIAL = " (неофициално наименование)"
+NO_NAME = "Код %s (официалното наименование не е налично)"
+LAW_WORDING = {
+    # Codes that the amount checks tie to the exempt incomes of art. 73(1) t. 4 ЗДДФЛ.
+    **{c: "Необлагаеми доходи по чл. 13, ал. 1 от ЗДДФЛ, посочвани по чл. 73, ал. 1, т. 4"
+       for c in ("901", "902", "903", "904", "905", "906", "907")},
+}
+art73 = os.path.join(SRC, "art73")
+extra_names = {}
+for r in csv.DictReader(open(os.path.join(art73, "type_income_names.csv"), encoding="utf-8")):
+    if r["paragraph"] != "1" or not r["name_bg"]:
+        continue
+    lo, _, hi = r["years"].partition("-")
+    for y in range(int(lo), int(hi or lo) + 1):
+        extra_names.setdefault((r["type"], y), (r["name_bg"], r["confidence"]))
+KNOWN_YEARS = range(2019, 2027)
+income = {}
+for r in csv.DictReader(open(os.path.join(art73, "type_income.csv"), encoding="utf-8")):
+    if r["paragraph"] != "1":
+        continue
+    name = r["name_bg"].strip()
+    if not name and (r["type"], int(r["year"])) in extra_names:
+        name = extra_names[(r["type"], int(r["year"]))][0].replace("[…]", "…")
+    if not name and r["type"] in LAW_WORDING:
+        name = LAW_WORDING[r["type"]]
+    if not name:
+        name = NO_NAME % r["type"]
+    elif "описателно" not in name and "официалн" not in name and r["confidence"] != "high":
+        name += UNOFFICIAL
+    income[(int(r["year"]), r["type"])] = check_cp1251(name)
+years_known = sorted({y for y, _ in income})
+assert years_known == list(KNOWN_YEARS), years_known
+write("TypeIncome", ["TYPE", "NAME", "YEAR_Income"],
+      [[t, income[(y, t)], y] for (y, t) in sorted(income, key=lambda k: (k[0], int(k[1])))])
+
+# V73_2019: the rule rows found; a cell that was not found holds "*", which admits any value,
+# so that no correct row is refused for lack of data. A code of TypeIncome without any rule
+# row for its rule year gets one with what holds for every code (c11 = X, c15 = V) and "*"
+# elsewhere. Rule years: "2022" stands for every year before 2023.
+RULE_COLUMNS = ["c2", "c3", "c4", "c5", "c6", "c7", "c8", "c9", "c11", "c12", "c13", "c14",
+                "c15"]
+rules = []
+for r in csv.DictReader(open(os.path.join(art73, "v73_rules.csv"), encoding="utf-8")):
+    rules.append([r["C10"], r["CYEAR"]] + [r[c] or "*" for c in RULE_COLUMNS])
+have = {(r[0], r[1]) for r in rules}
+open_codes = []
+for (y, t) in sorted(income, key=lambda k: (k[0], int(k[1]))):
+    rule_year = "2022" if y < 2023 else str(y)
+    if (t, rule_year) not in have:
+        have.add((t, rule_year))
+        rules.append([t, rule_year] + ["X" if c == "c11" else "V" if c == "c15" else "*"
+                                       for c in RULE_COLUMNS])
+        open_codes.append((t, rule_year))
+rules.sort(key=lambda r: (r[1], int(r[0])))
+write("V73_2019", ["C10", "CYEAR"] + RULE_COLUMNS, rules)
+print("V73_2019 rows admitting any value in every person column:",
+      ", ".join("%s/%s" % c for c in open_codes))
