@@ -375,8 +375,9 @@ void D1FileReader::CheckChunk(Worker& worker, size_t first, size_t count,
 }
 
 void D1FileReader::CheckInParallel(size_t count) {
-  // Several chunks a worker, so that one slow chunk does not hold the others up.
-  const size_t chunk_lines = std::clamp(count / (static_cast<size_t>(threads_) * 8),
+  // Many chunks a worker, so that one slow chunk does not hold the others up and the last
+  // chunk of the batch, which the settling waits for, is short.
+  const size_t chunk_lines = std::clamp(count / (static_cast<size_t>(threads_) * 16),
                                         kLeastChunkLines, kMostChunkLines);
   const size_t chunks = (count + chunk_lines - 1) / chunk_lines;
   const size_t threads = std::min<size_t>(static_cast<size_t>(threads_), chunks);
@@ -389,34 +390,70 @@ void D1FileReader::CheckInParallel(size_t count) {
     workers_.push_back(std::move(worker));
   }
   if (chunk_results_.size() < chunks) chunk_results_.resize(chunks);
+  // The state of each chunk: 0 not checked yet, 1 checked, 2 never to be checked (a worker
+  // failed). The calling thread settles the chunks in file order as soon as each is checked,
+  // while the helpers check the chunks after it.
+  enum : uint8_t { kPending, kChecked, kAbandoned };
+  std::unique_ptr<std::atomic<uint8_t>[]> state(new std::atomic<uint8_t>[chunks]);
+  for (size_t k = 0; k < chunks; ++k) state[k].store(kPending, std::memory_order_relaxed);
   std::atomic<size_t> next_chunk{0};
   std::mutex error_lock;
   std::exception_ptr error;
-  auto work = [&](Worker& worker) {
+  auto check_chunk = [&](Worker& worker, size_t k) {
+    const size_t first = k * chunk_lines;
+    CheckChunk(worker, first, std::min(chunk_lines, count - first), chunk_results_[k]);
+    state[k].store(kChecked, std::memory_order_release);
+    state[k].notify_one();
+  };
+  auto abandon = [&](size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k) {
+      uint8_t pending = kPending;
+      state[k].compare_exchange_strong(pending, kAbandoned);
+      state[k].notify_one();
+    }
+  };
+  auto help = [&](Worker& worker) {
+    size_t k = chunks;
     try {
-      for (size_t k; (k = next_chunk.fetch_add(1)) < chunks;) {
-        const size_t first = k * chunk_lines;
-        CheckChunk(worker, first, std::min(chunk_lines, count - first), chunk_results_[k]);
-      }
+      while ((k = next_chunk.fetch_add(1)) < chunks) check_chunk(worker, k);
     } catch (...) {
-      std::lock_guard<std::mutex> guard(error_lock);
-      if (!error) error = std::current_exception();
-      next_chunk = chunks;
+      {
+        std::lock_guard<std::mutex> guard(error_lock);
+        if (!error) error = std::current_exception();
+      }
+      // The calling thread must not wait for this chunk nor for those no one will take.
+      abandon(std::min(next_chunk.exchange(chunks), chunks), chunks);
+      abandon(k, k + 1);
     }
   };
   std::vector<std::thread> helpers;
   helpers.reserve(threads - 1);
-  for (size_t t = 1; t < threads; ++t) helpers.emplace_back(work, std::ref(*workers_[t]));
-  work(*workers_[0]);
+  for (size_t t = 1; t < threads; ++t) helpers.emplace_back(help, std::ref(*workers_[t]));
+  try {
+    for (size_t settled = 0; settled < chunks && !done_;) {
+      const uint8_t now = state[settled].load(std::memory_order_acquire);
+      if (now == kAbandoned) break;
+      if (now == kChecked) {
+        std::vector<LineResult>& results = chunk_results_[settled++];
+        for (size_t i = 0; i < results.size() && !done_; ++i) {
+          if (i + 8 < results.size()) conflicts_->Prefetch(results[i + 8].key_hash);
+          Settle(results[i]);
+        }
+        continue;
+      }
+      if (const size_t k = next_chunk.fetch_add(1); k < chunks) {
+        check_chunk(*workers_[0], k);
+      } else {
+        state[settled].wait(kPending, std::memory_order_acquire);
+      }
+    }
+  } catch (...) {
+    std::lock_guard<std::mutex> guard(error_lock);
+    if (!error) error = std::current_exception();
+  }
+  next_chunk = chunks;  // the reading ended or failed: the helpers stop after their chunk
   for (std::thread& helper : helpers) helper.join();
   if (error) std::rethrow_exception(error);
-  for (size_t k = 0; k < chunks && !done_; ++k) {
-    std::vector<LineResult>& results = chunk_results_[k];
-    for (size_t i = 0; i < results.size() && !done_; ++i) {
-      if (i + 8 < results.size()) conflicts_->Prefetch(results[i + 8].key_hash);
-      Settle(results[i]);
-    }
-  }
 }
 
 bool D1FileReader::ProcessBatch() {

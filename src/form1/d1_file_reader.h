@@ -5,7 +5,8 @@
 // The lines of a batch are checked on one thread or on several: each worker checks a chunk
 // of lines with a checker of its own, and what depends on the order of the file (the year of
 // the records before, the conflicts with earlier records, the statistics, the end of the
-// reading) is settled afterwards in file order on the calling thread. The verdicts, the
+// reading) is settled in file order on the calling thread, chunk by chunk as soon as each is
+// checked, while the other workers check the chunks after it. The verdicts, the
 // statistics and everything derived from them do not depend on the number of threads.
 //
 // Memory: the file's bytes, 16 bytes per line, an index of 10 bytes per line for the conflict

@@ -73,8 +73,9 @@ double AmountValue(std::string_view s) {
   return static_cast<double>(mantissa) / kPowers[decimals > 0 ? decimals : 0];
 }
 
-// "%0*d" of a value that is not negative, without the cost of printf on every field.
-std::string Padded(int value, int width) {
+// "%0*d" of a value that is not negative, into `out` (whose buffer is reused), without the
+// cost of printf on every field.
+void AssignPadded(std::string& out, int value, int width) {
   char buf[16];
   int n = 0;
   do {
@@ -83,7 +84,42 @@ std::string Padded(int value, int width) {
   } while (value > 0 && n < 15);
   while (n < width) buf[n++] = '0';
   std::reverse(buf, buf + n);
-  return std::string(buf, static_cast<size_t>(n));
+  out.assign(buf, static_cast<size_t>(n));
+}
+
+std::string Padded(int value, int width) {
+  std::string out;
+  AssignPadded(out, value, width);
+  return out;
+}
+
+// A value below 100 as two digits, held in place: the kind codes compared on every record.
+struct TwoDigits {
+  char text[2];
+  explicit TwoDigits(int value)
+      : text{static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)} {}
+  std::string_view view() const { return {text, 2}; }
+};
+
+// One byte of a name in the DOS code page (866) as Windows-1251 has it.
+char DosByteToWindows1251(char c) {
+  const auto b = static_cast<unsigned char>(c);
+  if (b >= 0x80 && b <= 0xAF) return static_cast<char>(b + 0x40);  // А..Я, а..п
+  if (b >= 0xE0 && b <= 0xEF) return static_cast<char>(b + 0x10);  // р..я
+  return c;
+}
+
+// A name taken to be in the DOS code page: its first character is below 0xC0.
+bool IsDosName(std::string_view name) {
+  return !name.empty() && static_cast<unsigned char>(name.front()) < 0xC0;
+}
+
+// DosNameToWindows1251 into `out`, whose buffer is reused.
+void AssignWindows1251Name(std::string& out, std::string_view name) {
+  out.assign(name);
+  if (IsDosName(name)) {
+    for (char& c : out) c = DosByteToWindows1251(c);
+  }
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -279,21 +315,21 @@ void StoreField(D1FileFields& f, F field, const FieldText& t, int variant, uint8
   switch (field) {
     case F::kFamily:
     case F::kInitials:
-      s = DosNameToWindows1251(t.text);
+      AssignWindows1251Name(s, t.text);
       return;
     case F::kC12:
     case F::kC12Second:
     case F::kC123:
       if (IsNumber(t.text)) {
         n = DigitsValue(t.text);
-        s = Padded(static_cast<int>(n), 2);
+        AssignPadded(s, static_cast<int>(n), 2);
       } else {
         s = t.text;
       }
       return;
     case F::kC122:
       if (!(flags & kKindInactive) && f.Text(F::kC12) != "94" && IsNumber(t.text)) {
-        s = Padded(DigitsValue(t.text), 4);
+        AssignPadded(s, DigitsValue(t.text), 4);
       } else {
         s = t.text;
       }
@@ -316,12 +352,12 @@ void StoreField(D1FileFields& f, F field, const FieldText& t, int variant, uint8
     case F::kC166:
     case F::kC16A:
       n = DigitsValue(t.text);
-      s = Padded(static_cast<int>(n), 2);
+      AssignPadded(s, static_cast<int>(n), 2);
       return;
     case F::kC167:
     case F::kC168:
       n = DigitsValue(t.text);
-      s = Padded(static_cast<int>(n), 3);
+      AssignPadded(s, static_cast<int>(n), 3);
       return;
     case F::kC16:
       if (variant <= 2) {
@@ -329,7 +365,11 @@ void StoreField(D1FileFields& f, F field, const FieldText& t, int variant, uint8
       } else {
         // The code 15.1 (variants 3 and 4) or "0" stands in position 1.
         const std::string& code = f.Text(F::kCode151);
-        s = variant <= 4 && !code.empty() ? code : "0";
+        if (variant <= 4 && !code.empty()) {
+          s.assign(code);
+        } else {
+          s.assign(1, '0');
+        }
         s += t.text.empty() ? std::string_view("0000") : t.text;
       }
       return;
@@ -342,12 +382,12 @@ void StoreField(D1FileFields& f, F field, const FieldText& t, int variant, uint8
   }
   if (IsAmountField(field)) {
     // Kept with a point, so that the rate lists read it as the number it is.
-    s = t.text;
+    s.assign(t.text);
     std::replace(s.begin(), s.end(), ',', '.');
     n = AmountValue(s);
     return;
   }
-  s = t.text;
+  s.assign(t.text);
   n = AllDigits(t.text) ? DigitsValue(t.text) : 0;
 }
 
@@ -409,8 +449,10 @@ std::vector<int> ErrorCodes::List() const {
 bool RecordHasErrors(const CheckedRecord& record) { return record.codes.Any(); }
 
 void D1FileFields::Clear() {
-  for (std::string& s : text) s.clear();
-  number.fill(0);
+  present.ForEachIndex([this](int i) {
+    text[static_cast<size_t>(i)].clear();
+    number[static_cast<size_t>(i)] = 0;
+  });
   present.Clear();
 }
 
@@ -423,16 +465,8 @@ FieldText NormalizeFieldText(std::string_view raw) {
 }
 
 std::string DosNameToWindows1251(std::string_view name) {
-  std::string out(name);
-  if (name.empty() || static_cast<unsigned char>(name.front()) >= 0xC0) return out;
-  for (char& c : out) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 0x80 && b <= 0xAF) {
-      c = static_cast<char>(b + 0x40);  // А..Я, а..п
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      c = static_cast<char>(b + 0x10);  // р..я
-    }
-  }
+  std::string out;
+  AssignWindows1251Name(out, name);
   return out;
 }
 
@@ -707,17 +741,18 @@ int D1RecordChecker::CheckText(D1FileField field, const FieldText& t, std::strin
       if (!s.empty() && static_cast<unsigned char>(s.front()) < 0xC0) {
         record_->flags |= kNamesConverted;
       }
-      const std::string name = DosNameToWindows1251(s);
+      // Judged byte by byte as converted, without a copy of the name.
+      const bool dos = IsDosName(s);
+      auto letter = [dos](char c) {
+        return IsCyrillicLetter(static_cast<unsigned char>(dos ? DosByteToWindows1251(c) : c));
+      };
       bool ok;
       if (field == F::kFamily) {
-        ok = name.size() <= 25 && std::all_of(name.begin(), name.end(), [](char c) {
-               return IsCyrillicLetter(static_cast<unsigned char>(c)) || c == ' ' || c == '-' ||
-                      c == '.';
+        ok = len <= 25 && std::all_of(s.begin(), s.end(), [&](char c) {
+               return letter(c) || c == ' ' || c == '-' || c == '.';
              });
       } else {
-        ok = (name.size() == 1 || name.size() == 2) &&
-             std::all_of(name.begin(), name.end(),
-                         [](char c) { return IsCyrillicLetter(static_cast<unsigned char>(c)); });
+        ok = (len == 1 || len == 2) && std::all_of(s.begin(), s.end(), letter);
       }
       if (ok) return 0;
       // The verdict stays; the findings say why a Cyrillic name failed.
@@ -727,7 +762,19 @@ int D1RecordChecker::CheckText(D1FileField field, const FieldText& t, std::strin
     case F::kC12:
       return CheckKind(t);
     case F::kC12Second: {
-      const std::string second = IsNumber(s) ? Padded(DigitsValue(s), 2) : std::string(s);
+      std::string_view second = s;
+      TwoDigits padded(0);
+      std::string wide;
+      if (IsNumber(s)) {
+        const int value = DigitsValue(s);
+        if (value < 100) {
+          padded = TwoDigits(value);
+          second = padded.view();
+        } else {
+          wide = Padded(value, 2);
+          second = wide;
+        }
+      }
       if (second == "00") {
         record_->flags |= kSecondKindZero;
         return 0;

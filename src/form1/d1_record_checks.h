@@ -82,6 +82,15 @@ class D1FieldSet {
   void Remove(D1FileField f) { bits_[Index(f) / 64] &= ~(uint64_t{1} << (Index(f) % 64)); }
   bool Has(D1FileField f) const { return (bits_[Index(f) / 64] >> (Index(f) % 64)) & 1; }
   bool Any() const { return bits_[0] != 0 || bits_[1] != 0; }
+  // Calls `fn(index)` for the index of every field in the set, ascending.
+  template <typename Fn>
+  void ForEachIndex(Fn fn) const {
+    for (size_t w = 0; w < bits_.size(); ++w) {
+      for (uint64_t bits = bits_[w]; bits != 0; bits &= bits - 1) {
+        fn(static_cast<int>(w * 64) + __builtin_ctzll(bits));
+      }
+    }
+  }
 
  private:
   std::array<uint64_t, 2> bits_{};
@@ -126,6 +135,8 @@ struct D1FileFields {
   std::array<double, kD1FileFieldCount> number{};
   D1FieldSet present;  // the fields stored (read from the line and passed)
 
+  // Empties the fields stored: only they can hold a text or a number, so a record costs its
+  // own fields, not the whole table.
   void Clear();
   const std::string& Text(D1FileField f) const { return text[Index(f)]; }
   double Number(D1FileField f) const { return number[Index(f)]; }

@@ -55,6 +55,7 @@ class CheckD1DlgTest : public QObject {
   void ReadsInBatchesAndListsTheRecords();
   void ImportIsShownOnlyWhenAllowed();
   void TheCheckCommandOpensTheScreen();
+  void ExplainsAnInvalidFileAndItsNotes();
 };
 
 void CheckD1DlgTest::ReadsInBatchesAndListsTheRecords() {
@@ -145,6 +146,56 @@ void CheckD1DlgTest::TheCheckCommandOpensTheScreen() {
   });
   frame.RunCommand(cmd::kCheckD1);
   QVERIFY(seen);
+}
+
+// A file whose format is invalid shows why in the findings of its line and in the notes; a
+// file with a byte order mark and no last line end shows its notes. TARV_SHOTS=DIR keeps the
+// windows to look at.
+void CheckD1DlgTest::ExplainsAnInvalidFileAndItsNotes() {
+  Fixture fx;
+  CheckD1Dialog dlg(*fx.doc, fx.prompter);
+  dlg.resize(1000, 640);
+  dlg.show();
+  auto shot = [&](const char* name) {
+    const QByteArray dir = qgetenv("TARV_SHOTS");
+    if (!dir.isEmpty()) dlg.grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+  };
+  const std::string valid = test::Line(test::Valid2021());
+  dlg.Read(fx.WriteFile({valid, valid + ",", valid}));
+  QTRY_VERIFY(dlg.screen().Finished());
+  QCOMPARE(dlg.model()->rowCount(), 3);
+  dlg.list()->setCurrentIndex(dlg.model()->index(1, 0));
+  QVERIFY(dlg.findings()->toPlainText().contains(
+      QString::fromStdString(dlg.screen().CodeText(kCodeInvalidFormat))));
+  // Why the format is invalid: the totals window names the line and its commas.
+  QTRY_VERIFY(dlg.summary() && dlg.summary()->isVisible());
+  const QString totals = dlg.summary()->findChild<QPlainTextEdit*>()->toPlainText();
+  const std::vector<std::string> faults = D1FormatFaultLines(*dlg.screen().reader());
+  QCOMPARE(faults.size(), size_t{1});
+  QVERIFY(totals.startsWith(Utf(kInvalidFileFormatText)));
+  QVERIFY(totals.contains(QString::fromStdString(faults[0])));
+  shot("check_d1_invalid");
+  if (const QByteArray dir = qgetenv("TARV_SHOTS"); !dir.isEmpty()) {
+    dlg.summary()->grab().save(QString::fromLocal8Bit(dir) + "/check_d1_invalid_totals.png");
+  }
+  dlg.summary()->close();
+
+  test::WriteFileBytes(fx.dir.File("Empl.txt"), "\xEF\xBB\xBF" + valid + "\r\n" + valid);
+  dlg.Read(fx.dir.File("Empl.txt"));
+  QTRY_VERIFY(dlg.screen().Finished());
+  QCOMPARE(dlg.model()->rowCount(), 2);
+  dlg.list()->setCurrentIndex(dlg.model()->index(0, 0));
+  QTRY_VERIFY(dlg.summary() && dlg.summary()->isVisible());
+  for (const std::string& note : D1FileNoteLines(*dlg.screen().reader())) {
+    QVERIFY(dlg.notes()->toPlainText().contains(QString::fromStdString(note)));
+  }
+  QVERIFY(dlg.screen().reader()->ByteOrderMark());
+  QVERIFY(dlg.screen().reader()->EndsWithoutLineEnd());
+  shot("check_d1_notes");
+  if (const QByteArray dir = qgetenv("TARV_SHOTS"); !dir.isEmpty()) {
+    dlg.summary()->grab().save(QString::fromLocal8Bit(dir) + "/check_d1_notes_totals.png");
+  }
+  dlg.summary()->close();
 }
 
 QTEST_MAIN(CheckD1DlgTest)
