@@ -4,16 +4,18 @@
 //
 // BM_ExportAgainstPlainWrite is the figure that counts: every run starts the way a user's
 // export does (unsent declarations, the database freshly opened, the list of the five months
-// loaded), then times the plain write of the file's bytes and the whole export (rows read with
-// their persons, records formatted and converted to Windows-1251, recap summed, file staged,
-// flushed and renamed, SEND set and committed). Its counters: export_ms, plain_ms and
-// ratio = export / plain.
+// loaded), then times the plain write of the file's bytes (the middle of three) and the whole
+// export (rows read with their persons, records formatted and converted to Windows-1251, recap
+// summed, file staged, flushed and renamed, SEND set and committed). Its counters: export_ms,
+// plain_ms and ratio = export / plain.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -126,14 +128,19 @@ void BM_ExportAgainstPlainWrite(benchmark::State& state) {
   for (auto _ : state) {
     f.StartAsTheUserDoes();
 
-    auto start = std::chrono::steady_clock::now();
-    {
-      StagedFile plain(plain_path);
-      if (!plain.Write(bytes) || !plain.Commit()) state.SkipWithError("plain write failed");
+    // The disk's time for a flush varies from one moment to the next: the plain write counts
+    // as the middle one of three.
+    std::array<double, 3> plains{};
+    for (double& plain : plains) {
+      const auto start = std::chrono::steady_clock::now();
+      StagedFile file(plain_path);
+      if (!file.Write(bytes) || !file.Commit()) state.SkipWithError("plain write failed");
+      plain = SecondsSince(start);
     }
-    const double plain = SecondsSince(start);
+    std::sort(plains.begin(), plains.end());
+    const double plain = plains[1];
 
-    start = std::chrono::steady_clock::now();
+    const auto start = std::chrono::steady_clock::now();
     const SubmissionResult r = WriteSubmissionFile(f.db(), f.ids(), path, {});
     const double exported = SecondsSince(start);
     if (!r.written || r.records != static_cast<int>(f.ids().size())) {
