@@ -7,7 +7,7 @@
 // loaded), then times the plain write of the file's bytes (the middle of three) and the whole
 // export (rows read with their persons, records formatted and converted to Windows-1251, recap
 // summed, file staged, flushed and renamed, SEND set and committed). Its counters: export_ms,
-// plain_ms and ratio = export / plain.
+// plain_ms, ratio = export / plain, and export_cpu_ms, the processor time of the export.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -115,6 +116,14 @@ const std::string& ExportedBytes() {
   return bytes;
 }
 
+// The processor time this thread has used: on a machine shared with other work it shows the
+// export's own cost when the wall-clock time also counts the waiting for a processor.
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
 double SecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -124,7 +133,7 @@ void BM_ExportAgainstPlainWrite(benchmark::State& state) {
   const std::string& bytes = ExportedBytes();
   const std::string plain_path = f.File("plain.txt");
   const std::string path = f.File("Empl2021_121212121.txt");
-  double export_seconds = 0, plain_seconds = 0;
+  double export_seconds = 0, export_cpu_seconds = 0, plain_seconds = 0;
   for (auto _ : state) {
     f.StartAsTheUserDoes();
 
@@ -141,8 +150,10 @@ void BM_ExportAgainstPlainWrite(benchmark::State& state) {
     const double plain = plains[1];
 
     const auto start = std::chrono::steady_clock::now();
+    const double cpu_start = ThreadCpuSeconds();
     const SubmissionResult r = WriteSubmissionFile(f.db(), f.ids(), path, {});
     const double exported = SecondsSince(start);
+    export_cpu_seconds += ThreadCpuSeconds() - cpu_start;
     if (!r.written || r.records != static_cast<int>(f.ids().size())) {
       state.SkipWithError("export failed");
     }
@@ -154,6 +165,7 @@ void BM_ExportAgainstPlainWrite(benchmark::State& state) {
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["export_ms"] = 1000 * export_seconds / n;
+  state.counters["export_cpu_ms"] = 1000 * export_cpu_seconds / n;
   state.counters["plain_ms"] = 1000 * plain_seconds / n;
   state.counters["ratio"] = plain_seconds > 0 ? export_seconds / plain_seconds : 0;
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(f.ids().size()));
