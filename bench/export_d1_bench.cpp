@@ -1,11 +1,22 @@
 // The form 1 submission file for 100,000 declarations (20,000 persons over five months of
-// 2021): the whole export (rows read by ID with their persons, records formatted and converted
-// to Windows-1251, SEND set, recap summed, file staged, flushed to disk and renamed), against
-// writing the same bytes straight to a file, with and without the flush to disk.
+// 2021) against writing the same bytes under a temporary name, flushed to disk and renamed, in
+// the same run.
+//
+// BM_ExportAgainstPlainWrite is the figure that counts: every run starts the way a user's
+// export does (unsent declarations, the database freshly opened, the list of the five months
+// loaded), then times the plain write of the file's bytes (the middle of three) and the whole
+// export (rows read with their persons, records formatted and converted to Windows-1251, recap
+// summed, file staged, flushed and renamed, SEND set and committed). Its counters: export_ms,
+// plain_ms, ratio = export / plain, and export_cpu_ms, the processor time of the export.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,12 +35,19 @@ constexpr int kPersons = 20000;
 constexpr int kMonths = 5;
 constexpr const char* kEik = "121212121";
 
+std::vector<D1Period> FiveMonths() {
+  std::vector<D1Period> periods;
+  for (int m = 1; m <= kMonths; ++m) periods.push_back({"2021", std::to_string(m)});
+  return periods;
+}
+
 class Fixture {
  public:
   Fixture() {
     folder_ = fs::temp_directory_path() / ("tarv-export-bench-" + std::to_string(getpid()));
     fs::create_directories(folder_);
-    db_.Create((folder_ / "VIDUZA.MDB").string());
+    db_path_ = (folder_ / "VIDUZA.MDB").string();
+    db_.Create(db_path_);
     LoadSchema(db_, ResourcePath("schema.sql"));
     Transaction tx(db_);
     char egn[16];
@@ -54,9 +72,7 @@ class Fixture {
       }
     }
     tx.Commit();
-    std::vector<D1Period> periods;
-    for (int m = 1; m <= kMonths; ++m) periods.push_back({"2021", std::to_string(m)});
-    for (const ExportRow& r : LoadExportRows(db_, {kEik}, periods)) ids_.push_back(r.ID);
+    for (const ExportRow& r : LoadExportRows(db_, {kEik}, FiveMonths())) ids_.push_back(r.ID);
   }
   ~Fixture() {
     db_.Close();
@@ -68,8 +84,18 @@ class Fixture {
   const std::vector<int64_t>& ids() const { return ids_; }
   std::string File(const std::string& name) const { return (folder_ / name).string(); }
 
+  // What a user has before "Запис": no declaration sent yet, the program started afresh and
+  // the list of the five months loaded.
+  void StartAsTheUserDoes() {
+    db_.Execute("UPDATE TARV1 SET SEND = NULL");
+    db_.Close();
+    db_.Open(db_path_);
+    if (LoadExportRows(db_, {kEik}, FiveMonths()).size() != ids_.size()) std::abort();
+  }
+
  private:
   fs::path folder_;
+  std::string db_path_;
   Database db_;
   std::vector<int64_t> ids_;
 };
@@ -79,7 +105,7 @@ Fixture& Shared() {
   return fixture;
 }
 
-std::string ExportedBytes() {
+const std::string& ExportedBytes() {
   Fixture& f = Shared();
   static const std::string bytes = [&] {
     const std::string path = f.File("reference.txt");
@@ -90,23 +116,69 @@ std::string ExportedBytes() {
   return bytes;
 }
 
-void BM_WriteSubmissionFile(benchmark::State& state) {
+// The processor time this thread has used: on a machine shared with other work it shows the
+// export's own cost when the wall-clock time also counts the waiting for a processor.
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_ExportAgainstPlainWrite(benchmark::State& state) {
   Fixture& f = Shared();
+  const std::string& bytes = ExportedBytes();
+  const std::string plain_path = f.File("plain.txt");
   const std::string path = f.File("Empl2021_121212121.txt");
+  double export_seconds = 0, export_cpu_seconds = 0, plain_seconds = 0;
   for (auto _ : state) {
+    f.StartAsTheUserDoes();
+
+    // The disk's time for a flush varies from one moment to the next: the plain write counts
+    // as the middle one of three.
+    std::array<double, 3> plains{};
+    for (double& plain : plains) {
+      const auto start = std::chrono::steady_clock::now();
+      StagedFile file(plain_path);
+      if (!file.Write(bytes) || !file.Commit()) state.SkipWithError("plain write failed");
+      plain = SecondsSince(start);
+    }
+    std::sort(plains.begin(), plains.end());
+    const double plain = plains[1];
+
+    const auto start = std::chrono::steady_clock::now();
+    const double cpu_start = ThreadCpuSeconds();
     const SubmissionResult r = WriteSubmissionFile(f.db(), f.ids(), path, {});
+    const double exported = SecondsSince(start);
+    export_cpu_seconds += ThreadCpuSeconds() - cpu_start;
     if (!r.written || r.records != static_cast<int>(f.ids().size())) {
       state.SkipWithError("export failed");
     }
     benchmark::DoNotOptimize(r.groups.data());
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(f.ids().size()));
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(ExportedBytes().size()));
-}
-BENCHMARK(BM_WriteSubmissionFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same bytes written with one call to a plain file: what the disk costs without any of the
-// export's work.
+    state.SetIterationTime(exported);
+    export_seconds += exported;
+    plain_seconds += plain;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["export_ms"] = 1000 * export_seconds / n;
+  state.counters["export_cpu_ms"] = 1000 * export_cpu_seconds / n;
+  state.counters["plain_ms"] = 1000 * plain_seconds / n;
+  state.counters["ratio"] = plain_seconds > 0 ? export_seconds / plain_seconds : 0;
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(f.ids().size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_ExportAgainstPlainWrite)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5);
+
+// The same bytes with one call to a plain file and no flush to disk: what the export's bytes
+// cost the system at the least.
 void BM_WriteSameBytesStraight(benchmark::State& state) {
   const std::string& bytes = ExportedBytes();
   const std::string path = Shared().File("straight.txt");
@@ -116,30 +188,14 @@ void BM_WriteSameBytesStraight(benchmark::State& state) {
     out.close();
     if (!out) state.SkipWithError("write failed");
   }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Shared().ids().size()));
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
 }
 BENCHMARK(BM_WriteSameBytesStraight)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same bytes through the staged file (temporary name, flush to disk, rename): the share of
-// the export that the all-or-nothing guarantee costs.
-void BM_WriteSameBytesStaged(benchmark::State& state) {
-  const std::string& bytes = ExportedBytes();
-  const std::string path = Shared().File("staged.txt");
-  for (auto _ : state) {
-    StagedFile file(path);
-    if (!file.Write(bytes) || !file.Commit()) state.SkipWithError("write failed");
-  }
-  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(Shared().ids().size()));
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes.size()));
-}
-BENCHMARK(BM_WriteSameBytesStaged)->Unit(benchmark::kMillisecond)->UseRealTime();
-
 // Filling the export list with the same 100,000 rows ("За период" over five months).
 void BM_LoadExportRows(benchmark::State& state) {
   Fixture& f = Shared();
-  std::vector<D1Period> periods;
-  for (int m = 1; m <= kMonths; ++m) periods.push_back({"2021", std::to_string(m)});
+  const std::vector<D1Period> periods = FiveMonths();
   for (auto _ : state) {
     const auto rows = LoadExportRows(f.db(), {kEik}, periods);
     if (rows.size() != f.ids().size()) state.SkipWithError("rows missing");

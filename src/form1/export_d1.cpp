@@ -1,9 +1,11 @@
 #include "form1/export_d1.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <optional>
-#include <unordered_map>
+#include <utility>
 
 #include "form1/d1_codes.h"
 #include "platform/file_access.h"
@@ -95,7 +97,8 @@ namespace {
 // A text a field of the file can hold: no double quote, comma, CR or LF (fields are split at
 // every comma and records at every line end, with no escape).
 bool FileCanCarry(std::string_view text) {
-  return text.find_first_of("\",\r\n") == std::string_view::npos;
+  return std::none_of(text.begin(), text.end(),
+                      [](char c) { return c == '"' || c == ',' || c == '\r' || c == '\n'; });
 }
 
 // The number a stored text starts with ("2021" -> 2021, "01" -> 1, "" -> 0).
@@ -150,7 +153,7 @@ ExportSelectionCheck CheckExportSelection(const std::vector<ExportRow>& ticked) 
 
 namespace {
 
-// The columns the writer reads, in the order of kFileSelect.
+// The columns the writer reads, in the order of the query of ListedRows.
 // clang-format off
 enum Col {
   kID, kEIK, kEGN, kYEAR, kMONTH, kK_KOR,
@@ -160,38 +163,36 @@ enum Col {
   kC2201, kC2202, kC2211, kC2212, kC2221, kC2301, kC24, kC2501, kC2601, kC2602, kC27, kC2801,
   kC29, kC30, kC31, kC31A, kC32, kC33, kC34,
   kTYPE_IDENT, kFAMILY, kINITIALS, kDAY_B, kMONTH_B, kYEAR_B, kSEX, kINVALID, kSEND,
+  kColCount
 };
 // clang-format on
+static_assert(kColCount <= 64, "FileRow marks the columns it read in 64 bits");
 
-// The declaration and the first PEOPLE row of its EGN (NULL columns when there is none).
-constexpr std::string_view kFileSelect =
-    "SELECT T.ID, T.EIK, T.EGN, T.YEAR, T.MONTH, T.K_KOR, T.C12, T.C121, T.C122, T.C123, "
-    "T.C124, T.C13, T.C131, T.C14, T.C15, T.C16, T.C161, T.C162, T.C163, T.C164, T.C165, "
-    "T.C166, T.C16A, T.C167, T.C168, T.C17, T.C171, T.C172, T.C1801_2000, T.C1802_2000, T.C18, "
-    "T.C19, T.C2001, T.C2002, T.C21, T.C2201, T.C2202, T.C2211, T.C2212, T.C2221, T.C2301, "
-    "T.C24, T.C2501, T.C2601, T.C2602, T.C27, T.C2801, T.C29, T.C30, T.C31, T.C31A, T.C32, "
-    "T.C33, T.C34, P.TYPE_IDENT, P.FAMILY, P.INITIALS, P.DAY_B, P.MONTH_B, P.YEAR_B, P.SEX, "
-    "P.INVALID, T.SEND FROM TARV1 T LEFT JOIN PEOPLE P ON P.rowid = "
-    "(SELECT MIN(rowid) FROM PEOPLE WHERE EGN = T.EGN) WHERE T.ID IN (";
-
-// Rows are read by ID in groups of this many.
-constexpr size_t kChunk = 500;
-
-// One row of the writer's result set.
+// The current row of the writer's query, each column read in place when first asked for and
+// then kept; what it hands out is valid until the next row.
 class FileRow {
  public:
-  FileRow(const std::vector<Variant>& values, const std::vector<std::string>& names)
-      : values_(values), names_(names) {}
-  // The column's name as the database calls it.
-  const std::string& Name(Col c) const { return names_[static_cast<size_t>(c)]; }
-  const Variant& V(Col c) const { return values_[static_cast<size_t>(c)]; }
-  std::string Text(Col c) const { return V(c).AsText(); }
-  double Number(Col c) const { return V(c).AsDouble(); }
-  bool Null(Col c) const { return V(c).IsNull(); }
+  explicit FileRow(const RowView& row) : row_(row) {}
+  // The query moved on to the next row.
+  void Next() { read_ = 0; }
 
-  D1Record Declaration() const {
-    D1Record d;
-    d.ID = V(kID).AsInt();
+  // The column's name as the database calls it.
+  std::string Name(Col c) const { return row_.FieldName(c); }
+  bool Null(Col c) const { return F(c).IsNull(); }
+  Variant V(Col c) const { return F(c).ToVariant(); }
+  // The column as text, as Variant::AsText reads it (NULL as "").
+  std::string_view Text(Col c) const {
+    const FieldView& f = F(c);
+    if (f.IsText() || f.IsNull()) return f.text;
+    std::string& text = numbers_[static_cast<size_t>(c)];
+    text = f.ToVariant().AsText();
+    return text;
+  }
+  double Number(Col c) const { return F(c).AsDouble(); }
+
+  // The declaration's columns that the recap and the result need.
+  void FillDeclaration(D1Record& d) const {
+    d.ID = F(kID).AsInt();
     d.EIK = Text(kEIK);
     d.EGN = Text(kEGN);
     d.YEAR = Text(kYEAR);
@@ -218,78 +219,146 @@ class FileRow {
     d.C2801 = Number(kC2801);
     d.C30 = Number(kC30);
     d.C31A = Number(kC31A);
-    return d;
   }
 
  private:
-  const std::vector<Variant>& values_;
-  const std::vector<std::string>& names_;
+  const FieldView& F(Col c) const {
+    const uint64_t bit = uint64_t{1} << c;
+    if (!(read_ & bit)) {
+      fields_[static_cast<size_t>(c)] = row_.Field(c);
+      read_ |= bit;
+    }
+    return fields_[static_cast<size_t>(c)];
+  }
+
+  const RowView& row_;
+  mutable uint64_t read_ = 0;  // the columns of this row in fields_
+  mutable std::array<FieldView, kColCount> fields_;
+  // Numbers read as text.
+  mutable std::array<std::string, kColCount> numbers_;
 };
 
-// Reads the rows `ids` in groups and hands each existing one to `visit` in the order of `ids`.
-template <class Visit>
-void ForEachFileRow(Database& db, const std::vector<int64_t>& ids, Visit visit) {
-  for (size_t start = 0; start < ids.size(); start += kChunk) {
-    const size_t end = std::min(ids.size(), start + kChunk);
-    std::string sql(kFileSelect);
-    Params params;
-    params.reserve(end - start);
-    for (size_t i = start; i < end; ++i) {
-      sql += i == start ? "?" : ",?";
-      params.emplace_back(ids[i]);
+// The rows of an export in list order, read in one pass: their positions and IDs go into a
+// temporary table, and one query walks it by position with each row's declaration and the
+// first PEOPLE row of its EGN (NULL columns when there is none). A row deleted meanwhile has
+// no declaration and drops out of the join. The table lives as long as the object.
+class ListedRows {
+ public:
+  ListedRows(Database& db, const std::vector<int64_t>& ids) : db_(db) {
+    db_.Execute("DROP TABLE IF EXISTS temp.D1_EXPORT_ROWS");
+    db_.Execute("CREATE TEMP TABLE D1_EXPORT_ROWS (POS INTEGER PRIMARY KEY, ID INTEGER NOT NULL)");
+    Transaction tx(db_);
+    for (size_t start = 0; start < ids.size(); start += kRowsPerInsert) {
+      const size_t end = std::min(ids.size(), start + kRowsPerInsert);
+      std::string sql = "INSERT INTO temp.D1_EXPORT_ROWS (POS, ID) VALUES ";
+      Params params;
+      params.reserve(2 * (end - start));
+      for (size_t i = start; i < end; ++i) {
+        sql += i == start ? "(?,?)" : ",(?,?)";
+        params.emplace_back(static_cast<int64_t>(i));
+        params.emplace_back(ids[i]);
+      }
+      db_.Execute(sql, params);
     }
-    sql += ")";
-    Recordset rs = db.Query(sql, params);
-    std::vector<std::string> names;
-    for (int c = 0; c < rs.FieldCount(); ++c) names.push_back(rs.FieldName(c));
-    std::unordered_map<int64_t, std::vector<Variant>> found;
-    found.reserve(end - start);
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-      std::vector<Variant> values;
-      values.reserve(static_cast<size_t>(rs.FieldCount()));
-      for (int c = 0; c < rs.FieldCount(); ++c) values.push_back(rs.GetField(c));
-      const int64_t id = values[kID].AsInt();
-      found.emplace(id, std::move(values));
-    }
-    for (size_t i = start; i < end; ++i) {
-      const auto it = found.find(ids[i]);
-      if (it == found.end()) continue;  // deleted meanwhile
-      visit(FileRow(it->second, names), ids[i]);
+    tx.Commit();
+  }
+  ~ListedRows() {
+    try {
+      db_.Execute("DROP TABLE IF EXISTS temp.D1_EXPORT_ROWS");
+    } catch (const DbError&) {
+      // The temporary table goes with the connection at the latest.
     }
   }
-}
+  ListedRows(const ListedRows&) = delete;
+  ListedRows& operator=(const ListedRows&) = delete;
+
+  // Hands every listed row that still exists to `visit`, in list order.
+  template <class Visit>
+  void ForEach(Visit visit) {
+    std::optional<FileRow> row;
+    db_.StreamRows(kFileSelect, {}, [&](const RowView& view) {
+      if (!row) row.emplace(view);
+      row->Next();
+      visit(std::as_const(*row));
+    });
+  }
+
+  // Sets SEND "1" on every listed row that still exists, in one statement.
+  void MarkSent() {
+    db_.Execute("UPDATE TARV1 SET SEND = '1' WHERE ID IN (SELECT ID FROM temp.D1_EXPORT_ROWS)");
+  }
+
+ private:
+  // The fixed join order walks the positions in order, so nothing is sorted.
+  static constexpr std::string_view kFileSelect =
+      "SELECT T.ID, T.EIK, T.EGN, T.YEAR, T.MONTH, T.K_KOR, T.C12, T.C121, T.C122, T.C123, "
+      "T.C124, T.C13, T.C131, T.C14, T.C15, T.C16, T.C161, T.C162, T.C163, T.C164, T.C165, "
+      "T.C166, T.C16A, T.C167, T.C168, T.C17, T.C171, T.C172, T.C1801_2000, T.C1802_2000, "
+      "T.C18, T.C19, T.C2001, T.C2002, T.C21, T.C2201, T.C2202, T.C2211, T.C2212, T.C2221, "
+      "T.C2301, T.C24, T.C2501, T.C2601, T.C2602, T.C27, T.C2801, T.C29, T.C30, T.C31, T.C31A, "
+      "T.C32, T.C33, T.C34, P.TYPE_IDENT, P.FAMILY, P.INITIALS, P.DAY_B, P.MONTH_B, P.YEAR_B, "
+      "P.SEX, P.INVALID, T.SEND FROM temp.D1_EXPORT_ROWS X CROSS JOIN TARV1 T ON T.ID = X.ID "
+      "LEFT JOIN PEOPLE P ON P.rowid = (SELECT MIN(rowid) FROM PEOPLE WHERE EGN = T.EGN) "
+      "ORDER BY X.POS";
+  // The listed rows go into the temporary table this many to a statement.
+  static constexpr size_t kRowsPerInsert = 500;
+
+  Database& db_;
+};
 
 // Builds one record: fields separated by commas, nothing added.
 class RecordLine {
  public:
+  void Clear() {
+    line_.clear();
+    fields_ = 0;
+  }
   void Raw(std::string_view text) {
-    if (fields_++) line_ += ',';
+    Separate();
     line_ += text;
   }
   void Quoted(std::string_view text) {
-    if (fields_++) line_ += ',';
+    Separate();
     line_ += '"';
     line_ += text;
     line_ += '"';
   }
-  void Amount(double value) { Raw(FormatFixed(value, 2)); }
-  void Amount3(double value) { Raw(FormatFixed(value, 3)); }
+  void Amount(double value) { Decimals(value, 2); }
+  void Amount3(double value) { Decimals(value, 3); }
+  void Integer(int value) {
+    Separate();
+    char buf[16];
+    line_.append(buf, std::to_chars(buf, buf + sizeof buf, value).ptr);
+  }
 
   const std::string& line() const { return line_; }
   int fields() const { return fields_; }
 
  private:
+  void Separate() {
+    if (fields_++) line_ += ',';
+  }
+  void Decimals(double value, int decimals) {
+    Separate();
+    AppendFixed(line_, value, decimals);
+  }
+
   std::string line_;
   int fields_ = 0;
 };
 
-// The formatter of one declaration.
+// The formatter of the records of one file.
 class RecordWriter {
  public:
-  RecordWriter(const FileRow& row, const ExportMode& mode) : r_(row), mode_(mode) {}
+  explicit RecordWriter(const ExportMode& mode)
+      : mode_(mode), marker_(mode.FundMode() ? "999" : "0") {}
 
-  std::string Build() {
-    const int year = IntNumberOf(r_.Text(kYEAR));
+  // The record of `row`, valid until the next Build.
+  const std::string& Build(const FileRow& row) {
+    r_ = &row;
+    bad_.reset();
+    out_.Clear();
+    const int year = IntNumberOf(r().Text(kYEAR));
     const int variant = D1FileVariant(year);
     Common();
     if (variant == 1) {
@@ -311,50 +380,48 @@ class RecordWriter {
           Variant5();
           break;
       }
-      out_.Raw(Marker());
+      out_.Raw(marker_);
       End();
     }
     return out_.line();
   }
 
-  // The first stored text of the record that the file cannot carry (a double quote, a comma
-  // or a line end would change the record's fields or lines), or none.
+  // The first stored text of the last record that the file cannot carry (a double quote, a
+  // comma or a line end would change the record's fields or lines), or none.
   std::optional<Col> BadField() const { return bad_; }
 
  private:
-  std::string Marker() const { return mode_.FundMode() ? "999" : "0"; }
+  const FileRow& r() const { return *r_; }
 
   // A stored text that goes into the file, checked.
-  std::string F(Col c) {
-    std::string text = r_.Text(c);
+  std::string_view F(Col c) {
+    const std::string_view text = r().Text(c);
     if (!bad_ && !FileCanCarry(text)) bad_ = c;
     return text;
   }
 
   // A digit field: "0" when NULL, else as stored.
-  void DigitField(Col c) { out_.Raw(r_.Null(c) ? std::string("0") : F(c)); }
+  void DigitField(Col c) { out_.Raw(r().Null(c) ? std::string_view("0") : F(c)); }
   // A quoted text: empty when NULL.
   void QuotedField(Col c) { out_.Quoted(F(c)); }
-  void AmountField(Col c) { out_.Amount(r_.Number(c)); }
+  void AmountField(Col c) { out_.Amount(r().Number(c)); }
 
   // Day k (0..4) of C14 or C15: the two stored digits; a NULL column is "0000000000".
-  std::string Day(Col c, int k) {
-    const std::string text = r_.Null(c) ? std::string("0000000000") : F(c);
+  std::string_view Day(Col c, int k) {
+    const std::string_view text = r().Null(c) ? std::string_view("0000000000") : F(c);
     const size_t at = static_cast<size_t>(2 * k);
-    return at < text.size() ? text.substr(at, 2) : std::string();
+    return at < text.size() ? text.substr(at, 2) : std::string_view();
   }
 
   // C16 of variants 3 to 5; a NULL column is " 0000" (blank first position).
-  std::string C16() { return r_.Null(kC16) ? std::string(" 0000") : F(kC16); }
-  static std::string LastFour(const std::string& text) {
+  std::string_view C16() { return r().Null(kC16) ? std::string_view(" 0000") : F(kC16); }
+  static std::string_view LastFour(std::string_view text) {
     return text.size() > 4 ? text.substr(text.size() - 4) : text;
   }
 
   // The person is written as having an EGN: TYPE_IDENT "0", or no kind at all.
   bool PersonHasEgn() const { return IdentKindInFile() == 0; }
-  int IdentKindInFile() const {
-    return FileIdentKind(static_cast<int>(IntNumberOf(r_.Text(kTYPE_IDENT))));
-  }
+  int IdentKindInFile() const { return FileIdentKind(IntNumberOf(r().Text(kTYPE_IDENT))); }
 
   // Fields 1 to 7.
   void Common() {
@@ -362,7 +429,7 @@ class RecordWriter {
     out_.Raw(F(kYEAR));
     QuotedField(kEIK);
     QuotedField(kEGN);
-    out_.Raw(std::to_string(IdentKindInFile()));
+    out_.Integer(IdentKindInFile());
     QuotedField(kFAMILY);
     QuotedField(kINITIALS);
   }
@@ -378,7 +445,7 @@ class RecordWriter {
   // Correction code and source tag: the last two fields of every variant.
   void End() {
     out_.Raw(F(kK_KOR));
-    out_.Quoted(mode_.FundMode() ? mode_.fund_eik : std::string(kD1SourceTag));
+    out_.Quoted(mode_.FundMode() ? std::string_view(mode_.fund_eik) : kD1SourceTag);
   }
 
   void Amounts(std::initializer_list<Col> cols) {
@@ -410,7 +477,7 @@ class RecordWriter {
   }
 
   void Variant3() {
-    const std::string c16 = C16();
+    const std::string_view c16 = C16();
     out_.Raw(c16.substr(0, 1));
     out_.Quoted(LastFour(c16));
     Digits({kC161, kC162, kC163, kC164, kC16A, kC167, kC168});
@@ -420,7 +487,7 @@ class RecordWriter {
   }
 
   void Variant4() {
-    const std::string c16 = C16();
+    const std::string_view c16 = C16();
     out_.Raw(c16.substr(0, 1));
     out_.Quoted(LastFour(c16));
     Digits({kC161, kC162, kC163, kC164, kC165, kC16A, kC167, kC168});
@@ -430,8 +497,7 @@ class RecordWriter {
   }
 
   void Variant5() {
-    const std::string c16 = r_.Null(kC16) ? std::string("0000") : LastFour(F(kC16));
-    out_.Quoted(c16);
+    out_.Quoted(r().Null(kC16) ? std::string_view("0000") : LastFour(F(kC16)));
     Digits({kC161, kC162, kC163, kC164, kC165, kC16A, kC167, kC168});
     Activity(true);
     Amounts({kC17, kC18, kC21, kC2201, kC2202, kC2211, kC2212, kC2221, kC2301, kC2501, kC2601,
@@ -456,21 +522,21 @@ class RecordWriter {
       for (int i = 0; i < 4; ++i) out_.Raw("0");
     }
     Amounts({kC19, kC2001, kC2002, kC21});                                      // 33-36
-    out_.Amount3(r_.Number(kC2201));                                            // 37
-    out_.Amount3(r_.Number(kC2202));                                            // 38
+    out_.Amount3(r().Number(kC2201));                                           // 37
+    out_.Amount3(r().Number(kC2202));                                           // 38
     AmountField(kC2301);                                                        // 39
     out_.Raw("0");                                                              // 40
     out_.Raw("0");                                                              // 41
-    out_.Raw(Marker());                                                         // 42
+    out_.Raw(marker_);                                                          // 42
     AmountField(kC2501);                                                        // 43
     out_.Raw("0");                                                              // 44
     Amounts({kC2601, kC2602});                                                  // 45, 46
     Digits({kC12, kC13});                                                       // 47, 48
     out_.Raw(Day(kC14, 0));                                                     // 49
     out_.Raw(Day(kC15, 0));                                                     // 50
-    out_.Amount(r_.Number(kC21) + r_.Number(kC19));                             // 51
+    out_.Amount(r().Number(kC21) + r().Number(kC19));                           // 51
     Amounts({kC2211, kC2212});                                                  // 52, 53
-    out_.Amount(early ? r_.Number(kC17) + r_.Number(kC171) : r_.Number(kC17));  // 54
+    out_.Amount(early ? r().Number(kC17) + r().Number(kC171) : r().Number(kC17));  // 54
     Amounts({kC18, kC27, kC2801});                                              // 55-57
     for (int i = 0; i < 13; ++i) {                                              // 58-70
       if (i % 2 == 0) {
@@ -498,7 +564,7 @@ class RecordWriter {
       End();  // 79, 80
       return;
     }
-    out_.Raw(r_.V(kINVALID).AsBool() ? "1" : "0");                        // 79
+    out_.Raw(r().V(kINVALID).AsBool() ? "1" : "0");                       // 79
     out_.Raw(F(kC124));                                                   // 80
     Digits({kC165, kC166, kC167, kC168});                                 // 81-84
     Amounts({kC171, kC172, kC2221, kC29, kC30, kC31, kC32, kC33, kC34});  // 85-93
@@ -509,8 +575,9 @@ class RecordWriter {
     End();
   }
 
-  const FileRow& r_;
   const ExportMode& mode_;
+  const std::string_view marker_;  // 999 in fund mode, 0 otherwise
+  const FileRow* r_ = nullptr;
   RecordLine out_;
   std::optional<Col> bad_;
 };
@@ -520,8 +587,9 @@ constexpr const char* kUnwritableCharacters = "кавичка, запетая и
 // The refusal of a declaration with a text the file cannot carry, naming the person, the
 // employer, the period and the column.
 std::string UnwritableFieldMessage(const FileRow& row, const std::string& column) {
-  return "Декларацията на ЕГН " + row.Text(kEGN) + " (ЕИК " + row.Text(kEIK) + ", " +
-         row.Text(kMONTH) + "." + row.Text(kYEAR) + "): полето " + column + " съдържа " +
+  return "Декларацията на ЕГН " + std::string(row.Text(kEGN)) + " (ЕИК " +
+         std::string(row.Text(kEIK)) + ", " + std::string(row.Text(kMONTH)) + "." +
+         std::string(row.Text(kYEAR)) + "): полето " + column + " съдържа " +
          kUnwritableCharacters + ". Файлът не е записан.";
 }
 
@@ -533,17 +601,6 @@ bool ResolvableTarget(const std::string& path) {
 
 // The file's bytes are gathered and handed to the system in pieces of about this size.
 constexpr size_t kFlushBytes = 1 << 20;
-
-void MarkSent(Database& db, const std::vector<int64_t>& ids, size_t start, size_t end) {
-  std::string sql = "UPDATE TARV1 SET SEND = '1' WHERE ID IN (";
-  Params params;
-  for (size_t i = start; i < end; ++i) {
-    sql += i == start ? "?" : ",?";
-    params.emplace_back(ids[i]);
-  }
-  sql += ")";
-  db.Execute(sql, params);
-}
 
 }  // namespace
 
@@ -560,25 +617,30 @@ SubmissionResult WriteSubmissionFile(Database& db, const std::vector<int64_t>& i
     if (!ResolvableTarget(path)) result.refusal = file.error();
     return result;
   }
+  ListedRows listed(db, ids);
 
   std::string buffer;
+  buffer.reserve(kFlushBytes + 4096);
   bool file_ok = true;
+  // SEND of the written rows before the export, where it was not "1" already: what a failed
+  // rename puts back.
   std::vector<std::pair<int64_t, Variant>> previous_send;
-  ForEachFileRow(db, ids, [&](const FileRow& row, int64_t id) {
+  RecordWriter writer(mode);
+  D1Record d;
+  listed.ForEach([&](const FileRow& row) {
     if (!result.refusal.empty()) return;
-    RecordWriter writer(row, mode);
-    const std::string line = writer.Build();
+    const std::string& line = writer.Build(row);
     if (const std::optional<Col> bad = writer.BadField()) {
       result.refusal = UnwritableFieldMessage(row, row.Name(*bad));
       return;
     }
-    buffer += Utf8ToCp1251(line);
+    AppendUtf8AsCp1251(buffer, line);
     buffer += "\r\n";
     if (buffer.size() >= kFlushBytes) {
       file_ok = file.Write(buffer) && file_ok;
       buffer.clear();
     }
-    const D1Record d = row.Declaration();
+    row.FillDeclaration(d);
     const int month = IntNumberOf(d.MONTH);
     if (result.records == 0) {
       result.year = IntNumberOf(d.YEAR);
@@ -588,8 +650,8 @@ SubmissionResult WriteSubmissionFile(Database& db, const std::vector<int64_t>& i
     result.greatest_month = std::max(result.greatest_month, month);
     if (CountsInRecap(d.C12, IntNumberOf(d.YEAR), month)) SumIntoRecap(result.groups, d);
     ++result.records;
-    result.written_ids.push_back(id);
-    previous_send.emplace_back(id, row.V(kSEND));
+    result.written_ids.push_back(d.ID);
+    if (row.Text(kSEND) != "1") previous_send.emplace_back(d.ID, row.V(kSEND));
   });
   if (!result.refusal.empty()) {
     SubmissionResult refused;
@@ -600,18 +662,13 @@ SubmissionResult WriteSubmissionFile(Database& db, const std::vector<int64_t>& i
   file_ok = file.Write(buffer) && file_ok;
   if (!file_ok) return SubmissionResult{};
 
-  const bool finished = file.Finish(
-      [&] {
-        for (size_t start = 0; start < result.written_ids.size(); start += kChunk) {
-          MarkSent(db, result.written_ids, start,
-                   std::min(result.written_ids.size(), start + kChunk));
-        }
-      },
-      [&] {
-        for (const auto& [id, send] : previous_send) {
-          db.Execute("UPDATE TARV1 SET SEND = ? WHERE ID = ?", {send, id});
-        }
-      });
+  const bool finished =
+      file.Finish([&] { listed.MarkSent(); },
+                  [&] {
+                    for (const auto& [id, send] : previous_send) {
+                      db.Execute("UPDATE TARV1 SET SEND = ? WHERE ID = ?", {send, id});
+                    }
+                  });
   if (!finished) {
     SubmissionResult failed;
     if (!ResolvableTarget(path)) failed.refusal = file.error();
@@ -624,8 +681,10 @@ SubmissionResult WriteSubmissionFile(Database& db, const std::vector<int64_t>& i
 
 std::vector<RecapGroup> SumExportRecap(Database& db, const std::vector<int64_t>& ids) {
   std::vector<RecapGroup> groups;
-  ForEachFileRow(db, ids, [&](const FileRow& row, int64_t) {
-    const D1Record d = row.Declaration();
+  ListedRows listed(db, ids);
+  D1Record d;
+  listed.ForEach([&](const FileRow& row) {
+    row.FillDeclaration(d);
     const int year = IntNumberOf(d.YEAR), month = IntNumberOf(d.MONTH);
     if (CountsInRecap(d.C12, year, month)) SumIntoRecap(groups, d);
   });

@@ -47,6 +47,16 @@ int64_t RecapProduct(int64_t x, int64_t y) {
   // x and y are hundredths, so x * y / 100 is in hundredths of a stotinka; the second
   // division brings it to stotinki. Truncating first and rounding then is the same as
   // rounding the exact product once.
+  constexpr int64_t kSmall = int64_t{1} << 31;
+  if (x > -kSmall && x < kSmall && y > -kSmall && y < kSmall) {
+    // The usual amounts: the same steps in 64 bits, which the product cannot overflow.
+    const int64_t p = x * y / 100;
+    int64_t q = p / 100;
+    const int64_t r = p % 100;
+    if (r >= 50) ++q;
+    if (r <= -50) --q;
+    return q;
+  }
   const __int128 p = static_cast<__int128>(x) * y / 100;
   __int128 q = p / 100;
   const __int128 r = p % 100;

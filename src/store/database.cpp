@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text/format.h"
+
 namespace tarv {
 
 std::string DbError::ShownText() const {
@@ -61,6 +63,7 @@ void Database::Open(const std::string& path, bool exclusive, bool read_only) {
     // Reading the catalogue proves the file is a database; taking the write lock at once
     // (and keeping it, in exclusive mode) makes a second process fail now rather than later.
     ExecuteScript("PRAGMA foreign_keys = OFF;");
+    SizePageCache();
     if (exclusive) {
       ExecuteScript("PRAGMA locking_mode = EXCLUSIVE;");
       ExecuteScript(read_only ? "BEGIN; SELECT count(*) FROM sqlite_master; COMMIT;"
@@ -91,6 +94,12 @@ void Database::Create(const std::string& path) {
   db_ = handle;
   path_ = path;
   ExecuteScript("PRAGMA locking_mode = EXCLUSIVE;");
+  SizePageCache();
+}
+
+void Database::SizePageCache() {
+  // A negative size is in KiB rather than pages.
+  ExecuteScript("PRAGMA cache_size = -" + std::to_string(kPageCacheKiB) + ";");
 }
 
 void Database::FinalizeAll() {
@@ -214,13 +223,43 @@ void Database::ExecuteScript(const std::string& sql) {
   }
 }
 
+namespace {
+// Resets a statement when a visit of its rows ends, also by an exception, so that it holds no
+// lock on its tables afterwards.
+class ResetOnExit {
+ public:
+  explicit ResetOnExit(sqlite3_stmt* stmt) : stmt_(stmt) {}
+  ~ResetOnExit() { sqlite3_reset(stmt_); }
+  ResetOnExit(const ResetOnExit&) = delete;
+  ResetOnExit& operator=(const ResetOnExit&) = delete;
+
+ private:
+  sqlite3_stmt* stmt_;
+};
+}  // namespace
+
 void Database::ForEachRow(std::string_view sql, const Params& params,
                           const std::function<void(sqlite3_stmt*)>& visit) {
   sqlite3_stmt* stmt = Prepare(sql);
   Bind(stmt, params);
   int rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) visit(stmt);
-  sqlite3_reset(stmt);
+  {
+    ResetOnExit reset(stmt);
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) visit(stmt);
+  }
+  if (rc != SQLITE_DONE) Fail();
+}
+
+void Database::StreamRows(std::string_view sql, const Params& params,
+                          const std::function<void(const RowView&)>& visit) {
+  sqlite3_stmt* stmt = Prepare(sql);
+  Bind(stmt, params);
+  const RowView row(stmt);
+  int rc;
+  {
+    ResetOnExit reset(stmt);
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) visit(row);
+  }
   if (rc != SQLITE_DONE) Fail();
 }
 
@@ -324,6 +363,69 @@ Transaction::~Transaction() {
 void Transaction::Commit() {
   db_.Commit();
   done_ = true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// RowView
+
+double FieldView::AsDouble() const {
+  switch (kind) {
+    case Kind::kReal:
+      return real;
+    case Kind::kInteger:
+      return static_cast<double>(integer);
+    case Kind::kText:
+      return ParseCDouble(text);
+    default:
+      return 0.0;
+  }
+}
+
+int64_t FieldView::AsInt() const { return kind == Kind::kInteger ? integer : ToVariant().AsInt(); }
+
+Variant FieldView::ToVariant() const {
+  switch (kind) {
+    case Kind::kReal:
+      return Variant(real);
+    case Kind::kInteger:
+      return Variant(integer);
+    case Kind::kText:
+      return Variant(std::string(text));
+    default:
+      return Variant();
+  }
+}
+
+int RowView::FieldCount() const { return sqlite3_column_count(stmt_); }
+
+const char* RowView::FieldName(int index) const { return sqlite3_column_name(stmt_, index); }
+
+FieldView RowView::Field(int index) const {
+  // One look-up of the column, then the value's own accessors (the connection is used by one
+  // thread only, so the unprotected value may be read).
+  sqlite3_value* value = sqlite3_column_value(stmt_, index);
+  FieldView f;
+  switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+      f.kind = FieldView::Kind::kInteger;
+      f.integer = sqlite3_value_int64(value);
+      break;
+    case SQLITE_FLOAT:
+      f.kind = FieldView::Kind::kReal;
+      f.real = sqlite3_value_double(value);
+      break;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: {
+      // The same bytes ColumnValue copies.
+      f.kind = FieldView::Kind::kText;
+      const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+      if (p) f.text = std::string_view(p, static_cast<size_t>(sqlite3_value_bytes(value)));
+      break;
+    }
+    default:
+      break;
+  }
+  return f;
 }
 
 // ---------------------------------------------------------------------------------------------

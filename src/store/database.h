@@ -34,6 +34,36 @@ using ColumnValues = std::vector<std::pair<std::string, Variant>>;
 
 class Database;
 
+// One value of a row read in place: what Query would hand out as a Variant, without copying a
+// text. `text` points into the engine's row and is valid until the visit of the row ends.
+struct FieldView {
+  enum class Kind { kNull, kText, kInteger, kReal };
+  Kind kind = Kind::kNull;
+  std::string_view text;  // kText (a blob reads as text)
+  int64_t integer = 0;    // kInteger
+  double real = 0;        // kReal
+
+  bool IsNull() const { return kind == Kind::kNull; }
+  bool IsText() const { return kind == Kind::kText; }
+  // As Variant::AsDouble and Variant::AsInt read the same value.
+  double AsDouble() const;
+  int64_t AsInt() const;
+  Variant ToVariant() const;
+};
+
+// The current row of a statement that Database::StreamRows steps through.
+class RowView {
+ public:
+  explicit RowView(sqlite3_stmt* stmt) : stmt_(stmt) {}
+
+  int FieldCount() const;
+  const char* FieldName(int index) const;
+  FieldView Field(int index) const;
+
+ private:
+  sqlite3_stmt* stmt_;
+};
+
 // A result set opened on a SELECT. The rows are read when the set is opened; a set opened
 // with Database::OpenTable is updatable (AddNew/Edit/SetField/Update write the base table).
 class Recordset {
@@ -133,6 +163,10 @@ class Database {
   // Visits rows one at a time without keeping them (for large reads).
   void ForEachRow(std::string_view sql, const Params& params,
                   const std::function<void(sqlite3_stmt*)>& visit);
+  // Visits rows one at a time, read in place through a RowView (for large reads that must not
+  // copy every value).
+  void StreamRows(std::string_view sql, const Params& params,
+                  const std::function<void(const RowView&)>& visit);
 
  private:
   friend class Recordset;
@@ -140,12 +174,19 @@ class Database {
   void Bind(sqlite3_stmt* stmt, const Params& params);
   [[noreturn]] void Fail() const;
   void FinalizeAll();
+  void SizePageCache();
 
   sqlite3* db_ = nullptr;
   std::string path_;
   int tx_depth_ = 0;
   std::map<std::string, sqlite3_stmt*, std::less<>> cache_;
 };
+
+// The page cache of an open database, in KiB: room for every page of the declarations of a
+// large employer's year (about 100,000 form 1 rows take 35 MiB), so that a large export or
+// list reads each page from disk once and marks it in memory. Memory is taken only as pages
+// are read.
+inline constexpr int kPageCacheKiB = 128 * 1024;
 
 // Commits on Commit(), rolls back when left without it.
 class Transaction {

@@ -113,12 +113,19 @@ int CodePointToCp1251(char32_t cp) {
 std::string Utf8ToCp1251(std::string_view utf8, bool* all_mapped) {
   std::string out;
   out.reserve(utf8.size());
+  AppendUtf8AsCp1251(out, utf8, all_mapped);
+  return out;
+}
+
+void AppendUtf8AsCp1251(std::string& out, std::string_view utf8, bool* all_mapped) {
   bool ok = true;
   for (size_t i = 0; i < utf8.size();) {
     const auto b0 = static_cast<unsigned char>(utf8[i]);
     if (b0 < 0x80) {
-      out.push_back(static_cast<char>(b0));
-      ++i;
+      size_t end = i + 1;
+      while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) < 0x80) ++end;
+      out.append(utf8.data() + i, end - i);
+      i = end;
       continue;
     }
     const char32_t cp = DecodeOne(utf8, i);
@@ -131,7 +138,6 @@ std::string Utf8ToCp1251(std::string_view utf8, bool* all_mapped) {
     }
   }
   if (all_mapped) *all_mapped = ok;
-  return out;
 }
 
 std::u32string Utf8ToCodePoints(std::string_view utf8) {

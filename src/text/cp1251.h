@@ -14,6 +14,8 @@ std::string Cp1251ToUtf8(std::string_view bytes);
 // Converts UTF-8 to Windows-1251. A character without a Windows-1251 byte, or a malformed
 // UTF-8 sequence, becomes '?' and clears *all_mapped when given.
 std::string Utf8ToCp1251(std::string_view utf8, bool* all_mapped = nullptr);
+// The same conversion appended to `out` (for writers of large files).
+void AppendUtf8AsCp1251(std::string& out, std::string_view utf8, bool* all_mapped = nullptr);
 
 // The Windows-1251 byte of one code point, or -1 when there is none.
 int CodePointToCp1251(char32_t cp);

@@ -6,11 +6,65 @@
 
 namespace tarv {
 
-std::string FormatFixed(double value, int decimals) {
+namespace {
+
+// "%.2f" and "%.3f" of an amount in the usual range, without the general conversion: the
+// magnitude times 100 (or 1000) is rounded to an integer exactly as printf rounds the exact
+// binary value, to nearest with ties to even. The computed product p lies within half a unit
+// in its last place of the exact one, and p's fraction lies on the grid of those units, so
+// the fraction decides alone unless it is exactly one half; then the exact error of p,
+// fma(a, scale, -p), tells above, below or a true tie. False when the value is outside the
+// range where this holds.
+bool AppendFixedFast(std::string& out, double value, int decimals) {
+  if (decimals != 2 && decimals != 3) return false;
+  const double a = std::fabs(value);
+  if (!(a == 0 || (a >= 1e-200 && a < 1e12))) return false;  // also refuses NaN
+  const double scale = decimals == 2 ? 100.0 : 1000.0;
+  const double p = a * scale;
+  auto n = static_cast<int64_t>(p);  // p >= 0: truncation is the floor
+  const double f = p - static_cast<double>(n);
+  if (f > 0.5) {
+    ++n;
+  } else if (f == 0.5) {
+    const double e = std::fma(a, scale, -p);
+    if (e > 0 || (e == 0 && n % 2 != 0)) ++n;
+  }
+  const auto unit = static_cast<int64_t>(scale);
+  char buf[32];
+  char* end = buf + sizeof buf;
+  char* at = end;
+  int64_t fraction = n % unit;
+  for (int i = 0; i < decimals; ++i) {
+    *--at = static_cast<char>('0' + fraction % 10);
+    fraction /= 10;
+  }
+  *--at = '.';
+  int64_t whole = n / unit;
+  do {
+    *--at = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  if (std::signbit(value)) *--at = '-';
+  out.append(at, end);
+  return true;
+}
+
+}  // namespace
+
+void AppendFixed(std::string& out, double value, int decimals) {
+  if (AppendFixedFast(out, value, decimals)) return;
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
-  if (res.ec != std::errc()) return "0";
-  std::string out(buf, res.ptr);
+  if (res.ec != std::errc()) {
+    out += '0';
+    return;
+  }
+  out.append(buf, res.ptr);
+}
+
+std::string FormatFixed(double value, int decimals) {
+  std::string out;
+  AppendFixed(out, value, decimals);
   return out;
 }
 

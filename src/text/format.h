@@ -12,6 +12,8 @@ std::string FormatAmount(double value);
 
 // printf-style "%.2f" of any precision, C locale.
 std::string FormatFixed(double value, int decimals);
+// The same appended to `out` (for writers of large files).
+void AppendFixed(std::string& out, double value, int decimals);
 
 // Parses a decimal number the way the C library's strtod does in the C locale: optional
 // leading blanks and sign, digits, an optional point and digits. Returns 0 when no number

@@ -37,6 +37,10 @@ TEST(RecapRounding, ProductsRoundToTheStotinka) {
   EXPECT_EQ(RecapProduct(5000, 1), 1);         // exactly half a stotinka rounds up
   EXPECT_EQ(RecapProduct(4999, 1), 0);
   EXPECT_EQ(RecapProduct(-5000, 1), -1);
+  // Either side of the largest factors that 64 bits multiply without overflow.
+  EXPECT_EQ(RecapProduct(2147483647, 2147483647), 461168601413242);  // ...242.06 down
+  EXPECT_EQ(RecapProduct(2147483648, 2147483648), 461168601842739);  // ...738.79 up
+  EXPECT_EQ(RecapProduct(-2147483648, 2147483648), -461168601842739);
   EXPECT_EQ(RecapRoundDiv(165050, 100), 1651);
   EXPECT_EQ(RecapRoundDiv(165049, 100), 1650);
 }

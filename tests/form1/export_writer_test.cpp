@@ -87,6 +87,25 @@ TEST_F(ExportWriterTest, MarksExactlyTheWrittenRowsAndSkipsDeletedOnes) {
   EXPECT_EQ(r.year, 2021);
 }
 
+TEST_F(ExportWriterTest, WritesTheRowsInListOrderNotByID) {
+  // The list sorts by any column; the file follows it, also across the 500 rows that go to the
+  // database at once, and past rows deleted meanwhile.
+  std::vector<int64_t> ids = {data_.v5[1]};
+  for (int64_t gone = 900000; gone < 900600; ++gone) ids.push_back(gone);
+  ids.push_back(data_.v5[0]);
+  ASSERT_LT(data_.v5[0], data_.v5[1]);
+  const SubmissionResult r = WriteSubmissionFile(db_, ids, out_ + "/f.txt", {});
+  ASSERT_TRUE(r.written);
+  EXPECT_EQ(r.written_ids, (std::vector<int64_t>{data_.v5[1], data_.v5[0]}));
+  const std::string golden = test::ExpectedFile("Empl2021_121212121.txt");
+  const size_t second = golden.find("\r\n") + 2;
+  ASSERT_EQ(golden.find("\r\n", second) + 3, golden.size());  // two records and the end mark
+  EXPECT_EQ(test::ReadFileBytes(out_ + "/f.txt"),
+            golden.substr(second, golden.size() - 1 - second) + golden.substr(0, second) + "\x1A");
+  EXPECT_EQ(test::SendColumn(db_).at(data_.v5[0]), "1");
+  EXPECT_EQ(test::SendColumn(db_).at(data_.v5[1]), "1");
+}
+
 TEST_F(ExportWriterTest, AnEmptySelectionWritesTheEndMarkOnly) {
   const SubmissionResult r = WriteSubmissionFile(db_, {}, out_ + "/empty.txt", {});
   ASSERT_TRUE(r.written);

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "text/cp1251.h"
 #include "text/format.h"
@@ -34,6 +38,39 @@ TEST(Format, AmountsMatchPrintfInTheCLocale) {
     char expected[64];
     std::snprintf(expected, sizeof expected, "%.2f", v);
     EXPECT_EQ(FormatAmount(v), expected) << v;
+  }
+}
+
+// The writers format every amount with AppendFixed: it must give printf's digits for every
+// value, halves that are exact in binary (rounded to even) and values a unit in the last
+// place either side of a half included.
+TEST(Format, FixedDecimalsMatchPrintfAcrossTheRange) {
+  std::vector<double> values = {0.0,  -0.0,  0.125, 0.375, 2.5,  0.0625, 1.005, 2.675,
+                                1e-7, -1e-7, 1e11,  1e12,  1e13, 1e300,  5e-324};
+  for (int64_t cents = -300000; cents <= 300000; cents += 7) values.push_back(cents / 100.0);
+  for (int64_t k = -4000; k <= 4000; ++k) {
+    const double half = (2 * k + 1) / 2000.0;  // x.xx5 as the nearest double
+    values.insert(values.end(), {half, std::nextafter(half, 1e300), std::nextafter(half, -1e300),
+                                 k / 8.0, k / 16.0 + 1e6});
+  }
+  uint64_t state = 12345;  // a fixed sequence of bit patterns
+  for (int i = 0; i < 200000; ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const double scale = std::ldexp(1.0, static_cast<int>(state >> 58) - 20);
+    values.push_back((static_cast<double>(state >> 11) / 9007199254740992.0 - 0.5) * scale);
+  }
+  for (double v : values) {
+    for (int decimals : {2, 3}) {
+      char expected[512];
+      std::snprintf(expected, sizeof expected, "%.*f", decimals, v);
+      std::string out = "x";
+      AppendFixed(out, v, decimals);
+      if (std::string_view(expected).size() <= 64) {
+        ASSERT_EQ(out, std::string("x") + expected) << v;
+      } else {
+        ASSERT_EQ(out, "x0") << v;  // too long for a field: written as 0, as ever
+      }
+    }
   }
 }
 
