@@ -42,10 +42,10 @@ struct D1FileReader::LineResult {
   CheckedRecord record;
   ErrorCodes before_end;  // the codes a conflicting record keeps
   uint64_t key_hash = 0;
-  double income = 0;            // field 21
-  int assumed_last_year = 0;    // the year of the records before, as this check took it
-  int last_year_after = 0;      // the same after this record
-  int year = 0, month = 0;      // as read (0 when the rule failed)
+  double income = 0;          // field 21
+  int assumed_last_year = 0;  // the year of the records before, as this check took it
+  int last_year_after = 0;    // the same after this record
+  int year = 0, month = 0;    // as read (0 when the rule failed)
   int commas = 0;
   Outcome outcome = Outcome::kRead;
   D1FormatFault::Kind fault = D1FormatFault::Kind::kTooFewCommas;
@@ -313,8 +313,8 @@ void D1FileReader::PrepareChecker(D1RecordChecker& checker) const {
   if (fund_mode_decided_) checker.DecideFundMode(fund_mode_);
 }
 
-void D1FileReader::CheckLine(D1RecordChecker& checker, const LineSpan& span,
-                             int assumed_last_year, LineResult& out) const {
+void D1FileReader::CheckLine(D1RecordChecker& checker, const LineSpan& span, int assumed_last_year,
+                             LineResult& out) const {
   using Outcome = LineResult::Outcome;
   using Kind = D1FormatFault::Kind;
   out = LineResult{};
@@ -324,7 +324,8 @@ void D1FileReader::CheckLine(D1RecordChecker& checker, const LineSpan& span,
   out.assumed_last_year = out.last_year_after = assumed_last_year;
   const std::string_view line = bytes_.view().substr(span.offset, span.length);
   if (span.offset == 0 && byte_order_mark_) record.flags |= kByteOrderMark;
-  out.commas = static_cast<int>(CountCommas(line));
+  thread_local std::vector<std::string_view> fields;
+  out.commas = static_cast<int>(SplitD1Line(line, fields));
   auto format_fault = [&](Outcome outcome, Kind kind) {
     record.codes.Set(kCodeInvalidFormat);
     out.outcome = outcome;
@@ -332,8 +333,6 @@ void D1FileReader::CheckLine(D1RecordChecker& checker, const LineSpan& span,
   };
   if (out.commas < 10) return format_fault(Outcome::kEnds, Kind::kTooFewCommas);
 
-  thread_local std::vector<std::string_view> fields;
-  SplitD1Line(line, fields);
   checker.BeginRecord(record);
   checker.CheckRecordField(D1FileField::kMonth, fields[0]);
   checker.CheckRecordField(D1FileField::kYear, fields[1]);
@@ -343,7 +342,8 @@ void D1FileReader::CheckLine(D1RecordChecker& checker, const LineSpan& span,
   out.year = year;
   out.month = checker.month();
   if (year == 0) return format_fault(Outcome::kFormat, Kind::kNoValidYear);
-  if (out.commas != D1ExpectedCommas(year)) return format_fault(Outcome::kFormat, Kind::kCommasOfYear);
+  if (out.commas != D1ExpectedCommas(year))
+    return format_fault(Outcome::kFormat, Kind::kCommasOfYear);
   if (assumed_last_year != 0 && assumed_last_year != year) record.codes.Set(kCodeOtherYear);
   out.last_year_after = year;
   if (D1FileVariant(year) != file_variant_) return format_fault(Outcome::kEnds, Kind::kOtherLayout);
@@ -377,8 +377,8 @@ void D1FileReader::CheckChunk(Worker& worker, size_t first, size_t count,
 void D1FileReader::CheckInParallel(size_t count) {
   // Many chunks a worker, so that one slow chunk does not hold the others up and the last
   // chunk of the batch, which the settling waits for, is short.
-  const size_t chunk_lines = std::clamp(count / (static_cast<size_t>(threads_) * 16),
-                                        kLeastChunkLines, kMostChunkLines);
+  const size_t chunk_lines =
+      std::clamp(count / (static_cast<size_t>(threads_) * 16), kLeastChunkLines, kMostChunkLines);
   const size_t chunks = (count + chunk_lines - 1) / chunk_lines;
   const size_t threads = std::min<size_t>(static_cast<size_t>(threads_), chunks);
   while (workers_.size() < threads) {
@@ -534,7 +534,8 @@ void D1FileReader::AddFault(const LineResult& result, int64_t line) {
   fault.year = result.year;
   fault.file_year = first_year_;
   if (fault.kind == D1FormatFault::Kind::kTooFewCommas) fault.expected = 10;
-  if (fault.kind == D1FormatFault::Kind::kCommasOfYear) fault.expected = D1ExpectedCommas(result.year);
+  if (fault.kind == D1FormatFault::Kind::kCommasOfYear)
+    fault.expected = D1ExpectedCommas(result.year);
   const std::string_view text = Line(result.record);
   const size_t end_byte = text.find(kFileEndByte);
   if (end_byte != std::string_view::npos) {
@@ -594,9 +595,9 @@ CheckedRecord D1FileReader::Record(size_t index) const {
   r.reading = static_cast<RecordReading>(s.reading);
   r.flags = static_cast<uint8_t>(s.flags & ~kHasDetail);
   if (s.flags & kHasDetail) {
-    const auto it = std::lower_bound(
-        details_.begin(), details_.end(), index,
-        [](const Detail& d, size_t number) { return d.record < number; });
+    const auto it =
+        std::lower_bound(details_.begin(), details_.end(), index,
+                         [](const Detail& d, size_t number) { return d.record < number; });
     r.codes = it->codes;
     r.failed = it->failed;
   }

@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "checks/identifiers.h"
 #include "form1/d1_rule_pieces.h"
 #include "form1/d1_year_constants.h"
@@ -76,6 +80,11 @@ double AmountValue(std::string_view s) {
 // "%0*d" of a value that is not negative, into `out` (whose buffer is reused), without the
 // cost of printf on every field.
 void AssignPadded(std::string& out, int value, int width) {
+  if (width == 2 && value < 100) {  // the day counts and codes of every record
+    const char two[2] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+    out.assign(two, 2);
+    return;
+  }
   char buf[16];
   int n = 0;
   do {
@@ -470,19 +479,36 @@ std::string DosNameToWindows1251(std::string_view name) {
   return out;
 }
 
-void SplitD1Line(std::string_view line, std::vector<std::string_view>& fields) {
+size_t SplitD1Line(std::string_view line, std::vector<std::string_view>& fields) {
   fields.clear();
-  // One pass over the bytes: the fields are short, so a plain loop beats a search per field.
   const char* const data = line.data();
   const size_t size = line.size();
-  size_t start = 0;
-  for (size_t i = 0; i < size; ++i) {
+  size_t start = 0, commas = 0, i = 0;
+  // Sixteen bytes at a time: the commas of a block as a bit mask, one field per bit. A line
+  // of more fields than are kept only has its remaining commas counted.
+#if defined(__SSE2__)
+  const __m128i comma = _mm_set1_epi8(',');
+  for (; i + 16 <= size; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, comma)));
+    for (; mask != 0; mask &= mask - 1) {
+      const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+      ++commas;
+      if (fields.size() + 1 >= kD1SplitFields) continue;  // the last field keeps the rest
+      fields.emplace_back(data + start, at - start);
+      start = at + 1;
+    }
+  }
+#endif
+  for (; i < size; ++i) {
     if (data[i] != ',') continue;
-    if (fields.size() + 1 >= kD1SplitFields) break;  // the last field keeps the rest
+    ++commas;
+    if (fields.size() + 1 >= kD1SplitFields) continue;
     fields.emplace_back(data + start, i - start);
     start = i + 1;
   }
   fields.emplace_back(data + start, size - start);
+  return commas;
 }
 
 void DecodeD1Line(std::string_view line, const CheckedRecord& record, D1FileFields& out) {
@@ -663,10 +689,14 @@ int D1RecordChecker::CheckRecordField(D1FileField field, std::string_view raw) {
 int D1RecordChecker::CheckKind(const FieldText& t) {
   if (!AllDigits(t.text)) return 13;
   if (!IsNumber(t.text)) return 75;
-  const std::string code = Padded(DigitsValue(t.text), 2);
+  const int value = DigitsValue(t.text);
+  // The kind as two digits, held in place (a longer number keeps its digits).
+  const TwoDigits two(value < 100 ? value : 0);
+  std::string wide;
+  std::string_view code = two.view();
+  if (value >= 100) code = wide = Padded(value, 2);
   if (TextIs(code, "00")) return 75;
   const int y = year(), m = month();
-  const int value = DigitsValue(t.text);
   bool inactive = !Memo(kind_active_, value, [&] { return cache_.IsActiveKind(code); });
   const bool listed = !c120_.empty() &&
                       Memo(kind_listed_, value, [&] { return cache_.Cell120Exists(c120_, code); });
@@ -800,9 +830,13 @@ int D1RecordChecker::CheckText(D1FileField field, const FieldText& t, std::strin
       if (TextIs(kind, "94")) return 0;
       if (inactive) return TextIs(kind, "93") || DigitsValue(s) == 0 ? 0 : 162;
       if (!IsNumber(s)) return 79;
-      const std::string code = Padded(DigitsValue(s), 2);
-      if (!c123_.empty() && Memo(main_activity_listed_, DigitsValue(s),
-                                 [&] { return cache_.Cell123Exists(c123_, code); })) {
+      const int value = DigitsValue(s);
+      const TwoDigits two(value < 100 ? value : 0);
+      std::string wide;
+      std::string_view code = two.view();
+      if (value >= 100) code = wide = Padded(value, 2);
+      if (!c123_.empty() &&
+          Memo(main_activity_listed_, value, [&] { return cache_.Cell123Exists(c123_, code); })) {
         return 0;
       }
       if (TextIs(code, "99") && y >= 2008) return 0;
