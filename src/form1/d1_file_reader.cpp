@@ -61,14 +61,19 @@ struct D1FileReader::Worker {
 // 26-bit fingerprint of the key's hash, the order in which the correction codes "0", "1" and
 // "8" last occurred with the key (all the conflict rules need), and the first record of the
 // key; a fingerprint that matches is confirmed by reading that record's key again, so the
-// answers are exact. Sized once for the file: 8 bytes a slot, 1.25 slots a record.
+// answers are exact. Sized once for the file: 8 bytes a slot, 1.25 slots a record, in a block
+// of huge pages (the probes land at random places of tens of megabytes); a slot of zeros is
+// empty, so the block needs no filling.
 class D1FileReader::ConflictIndex {
  public:
-  explicit ConflictIndex(size_t records) : slots_(records + records / 4 + 64) {}
+  explicit ConflictIndex(size_t records)
+      : size_(records + records / 4 + 64),
+        block_(size_ * sizeof(Slot)),
+        slots_(static_cast<Slot*>(block_.data())) {}
 
   // Brings the slot of `hash` into the cache ahead of its CheckAndAdd.
   void Prefetch(uint64_t hash) const {
-    __builtin_prefetch(&slots_[static_cast<size_t>(((hash >> 32) * slots_.size()) >> 32)]);
+    __builtin_prefetch(&slots_[static_cast<size_t>(((hash >> 32) * size_) >> 32)]);
   }
 
   // The conflict code of the record (152, 153, 154 or 0) against the earlier records with the
@@ -78,15 +83,15 @@ class D1FileReader::ConflictIndex {
     const uint32_t id = CodeId(correction);
     if (id == 0) return 0;
     const uint32_t fingerprint = static_cast<uint32_t>(hash) & ~kOrderMask;
-    size_t i = static_cast<size_t>(((hash >> 32) * slots_.size()) >> 32);
-    for (;; i = i + 1 == slots_.size() ? 0 : i + 1) {
+    size_t i = static_cast<size_t>(((hash >> 32) * size_) >> 32);
+    for (;; i = i + 1 == size_ ? 0 : i + 1) {
       Slot& slot = slots_[i];
-      if (slot.record == kEmpty) {
-        slot.record = record;
+      if (slot.record_plus_one == 0) {
+        slot.record_plus_one = record + 1;
         slot.state = fingerprint | id;
         return 0;
       }
-      if ((slot.state & ~kOrderMask) == fingerprint && same(slot.record)) {
+      if ((slot.state & ~kOrderMask) == fingerprint && same(slot.record_plus_one - 1)) {
         const uint32_t order = slot.state & kOrderMask;
         slot.state = fingerprint | Touch(order, id);
         return Code(order, id);
@@ -96,10 +101,9 @@ class D1FileReader::ConflictIndex {
 
  private:
   struct Slot {
-    uint32_t state = 0;  // fingerprint in bits 6..31, order in bits 0..5
-    uint32_t record = kEmpty;
+    uint32_t state;            // fingerprint in bits 6..31, order in bits 0..5
+    uint32_t record_plus_one;  // the first record of the key plus one; 0: the slot is empty
   };
-  static constexpr uint32_t kEmpty = UINT32_MAX;
   static constexpr uint32_t kOrderMask = 0x3F;
 
   // "0" is 1, "1" is 2, "8" is 3; anything else takes no part.
@@ -154,7 +158,9 @@ class D1FileReader::ConflictIndex {
     }
   }
 
-  std::vector<Slot> slots_;
+  size_t size_;  // slots
+  ZeroedBlock block_;
+  Slot* slots_;
 };
 
 // ---------------------------------------------------------------------------------------------
