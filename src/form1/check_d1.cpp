@@ -617,7 +617,13 @@ void CCheckD1Dlg::ReadToEnd() {
 }
 
 void CCheckD1Dlg::Finish() {
-  notes_ = D1ReportNotes(*reader_);
+  notes_.clear();
+  if (reader_->InvalidFormat()) {
+    // The box says why the file is invalid, as Report.txt and the totals window do.
+    notes_ = std::string(kInvalidFileFormatText) + "\r\n";
+    for (const std::string& line : D1FormatFaultLines(*reader_)) notes_ += line + "\r\n";
+  }
+  notes_ += D1ReportNotes(*reader_);
   for (int year = reader_->FirstStatsYear(); year <= reader_->LastStatsYear(); ++year) {
     for (int month = 1; month <= 12; ++month) {
       if (reader_->Stats(year, month) && reader_->NoReferenceData(year, month)) {

@@ -42,10 +42,10 @@ struct D1FileReader::LineResult {
   CheckedRecord record;
   ErrorCodes before_end;  // the codes a conflicting record keeps
   uint64_t key_hash = 0;
-  double income = 0;            // field 21
-  int assumed_last_year = 0;    // the year of the records before, as this check took it
-  int last_year_after = 0;      // the same after this record
-  int year = 0, month = 0;      // as read (0 when the rule failed)
+  double income = 0;          // field 21
+  int assumed_last_year = 0;  // the year of the records before, as this check took it
+  int last_year_after = 0;    // the same after this record
+  int year = 0, month = 0;    // as read (0 when the rule failed)
   int commas = 0;
   Outcome outcome = Outcome::kRead;
   D1FormatFault::Kind fault = D1FormatFault::Kind::kTooFewCommas;
@@ -61,14 +61,19 @@ struct D1FileReader::Worker {
 // 26-bit fingerprint of the key's hash, the order in which the correction codes "0", "1" and
 // "8" last occurred with the key (all the conflict rules need), and the first record of the
 // key; a fingerprint that matches is confirmed by reading that record's key again, so the
-// answers are exact. Sized once for the file: 8 bytes a slot, 1.25 slots a record.
+// answers are exact. Sized once for the file: 8 bytes a slot, 1.25 slots a record, in a block
+// of huge pages (the probes land at random places of tens of megabytes); a slot of zeros is
+// empty, so the block needs no filling.
 class D1FileReader::ConflictIndex {
  public:
-  explicit ConflictIndex(size_t records) : slots_(records + records / 4 + 64) {}
+  explicit ConflictIndex(size_t records)
+      : size_(records + records / 4 + 64),
+        block_(size_ * sizeof(Slot)),
+        slots_(static_cast<Slot*>(block_.data())) {}
 
   // Brings the slot of `hash` into the cache ahead of its CheckAndAdd.
   void Prefetch(uint64_t hash) const {
-    __builtin_prefetch(&slots_[static_cast<size_t>(((hash >> 32) * slots_.size()) >> 32)]);
+    __builtin_prefetch(&slots_[static_cast<size_t>(((hash >> 32) * size_) >> 32)]);
   }
 
   // The conflict code of the record (152, 153, 154 or 0) against the earlier records with the
@@ -78,15 +83,15 @@ class D1FileReader::ConflictIndex {
     const uint32_t id = CodeId(correction);
     if (id == 0) return 0;
     const uint32_t fingerprint = static_cast<uint32_t>(hash) & ~kOrderMask;
-    size_t i = static_cast<size_t>(((hash >> 32) * slots_.size()) >> 32);
-    for (;; i = i + 1 == slots_.size() ? 0 : i + 1) {
+    size_t i = static_cast<size_t>(((hash >> 32) * size_) >> 32);
+    for (;; i = i + 1 == size_ ? 0 : i + 1) {
       Slot& slot = slots_[i];
-      if (slot.record == kEmpty) {
-        slot.record = record;
+      if (slot.record_plus_one == 0) {
+        slot.record_plus_one = record + 1;
         slot.state = fingerprint | id;
         return 0;
       }
-      if ((slot.state & ~kOrderMask) == fingerprint && same(slot.record)) {
+      if ((slot.state & ~kOrderMask) == fingerprint && same(slot.record_plus_one - 1)) {
         const uint32_t order = slot.state & kOrderMask;
         slot.state = fingerprint | Touch(order, id);
         return Code(order, id);
@@ -96,10 +101,9 @@ class D1FileReader::ConflictIndex {
 
  private:
   struct Slot {
-    uint32_t state = 0;  // fingerprint in bits 6..31, order in bits 0..5
-    uint32_t record = kEmpty;
+    uint32_t state;            // fingerprint in bits 6..31, order in bits 0..5
+    uint32_t record_plus_one;  // the first record of the key plus one; 0: the slot is empty
   };
-  static constexpr uint32_t kEmpty = UINT32_MAX;
   static constexpr uint32_t kOrderMask = 0x3F;
 
   // "0" is 1, "1" is 2, "8" is 3; anything else takes no part.
@@ -154,7 +158,9 @@ class D1FileReader::ConflictIndex {
     }
   }
 
-  std::vector<Slot> slots_;
+  size_t size_;  // slots
+  ZeroedBlock block_;
+  Slot* slots_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -313,8 +319,8 @@ void D1FileReader::PrepareChecker(D1RecordChecker& checker) const {
   if (fund_mode_decided_) checker.DecideFundMode(fund_mode_);
 }
 
-void D1FileReader::CheckLine(D1RecordChecker& checker, const LineSpan& span,
-                             int assumed_last_year, LineResult& out) const {
+void D1FileReader::CheckLine(D1RecordChecker& checker, const LineSpan& span, int assumed_last_year,
+                             LineResult& out) const {
   using Outcome = LineResult::Outcome;
   using Kind = D1FormatFault::Kind;
   out = LineResult{};
@@ -324,7 +330,8 @@ void D1FileReader::CheckLine(D1RecordChecker& checker, const LineSpan& span,
   out.assumed_last_year = out.last_year_after = assumed_last_year;
   const std::string_view line = bytes_.view().substr(span.offset, span.length);
   if (span.offset == 0 && byte_order_mark_) record.flags |= kByteOrderMark;
-  out.commas = static_cast<int>(CountCommas(line));
+  thread_local std::vector<std::string_view> fields;
+  out.commas = static_cast<int>(SplitD1Line(line, fields));
   auto format_fault = [&](Outcome outcome, Kind kind) {
     record.codes.Set(kCodeInvalidFormat);
     out.outcome = outcome;
@@ -332,8 +339,6 @@ void D1FileReader::CheckLine(D1RecordChecker& checker, const LineSpan& span,
   };
   if (out.commas < 10) return format_fault(Outcome::kEnds, Kind::kTooFewCommas);
 
-  thread_local std::vector<std::string_view> fields;
-  SplitD1Line(line, fields);
   checker.BeginRecord(record);
   checker.CheckRecordField(D1FileField::kMonth, fields[0]);
   checker.CheckRecordField(D1FileField::kYear, fields[1]);
@@ -343,7 +348,8 @@ void D1FileReader::CheckLine(D1RecordChecker& checker, const LineSpan& span,
   out.year = year;
   out.month = checker.month();
   if (year == 0) return format_fault(Outcome::kFormat, Kind::kNoValidYear);
-  if (out.commas != D1ExpectedCommas(year)) return format_fault(Outcome::kFormat, Kind::kCommasOfYear);
+  if (out.commas != D1ExpectedCommas(year))
+    return format_fault(Outcome::kFormat, Kind::kCommasOfYear);
   if (assumed_last_year != 0 && assumed_last_year != year) record.codes.Set(kCodeOtherYear);
   out.last_year_after = year;
   if (D1FileVariant(year) != file_variant_) return format_fault(Outcome::kEnds, Kind::kOtherLayout);
@@ -377,8 +383,8 @@ void D1FileReader::CheckChunk(Worker& worker, size_t first, size_t count,
 void D1FileReader::CheckInParallel(size_t count) {
   // Many chunks a worker, so that one slow chunk does not hold the others up and the last
   // chunk of the batch, which the settling waits for, is short.
-  const size_t chunk_lines = std::clamp(count / (static_cast<size_t>(threads_) * 16),
-                                        kLeastChunkLines, kMostChunkLines);
+  const size_t chunk_lines =
+      std::clamp(count / (static_cast<size_t>(threads_) * 16), kLeastChunkLines, kMostChunkLines);
   const size_t chunks = (count + chunk_lines - 1) / chunk_lines;
   const size_t threads = std::min<size_t>(static_cast<size_t>(threads_), chunks);
   while (workers_.size() < threads) {
@@ -534,7 +540,8 @@ void D1FileReader::AddFault(const LineResult& result, int64_t line) {
   fault.year = result.year;
   fault.file_year = first_year_;
   if (fault.kind == D1FormatFault::Kind::kTooFewCommas) fault.expected = 10;
-  if (fault.kind == D1FormatFault::Kind::kCommasOfYear) fault.expected = D1ExpectedCommas(result.year);
+  if (fault.kind == D1FormatFault::Kind::kCommasOfYear)
+    fault.expected = D1ExpectedCommas(result.year);
   const std::string_view text = Line(result.record);
   const size_t end_byte = text.find(kFileEndByte);
   if (end_byte != std::string_view::npos) {
@@ -594,9 +601,9 @@ CheckedRecord D1FileReader::Record(size_t index) const {
   r.reading = static_cast<RecordReading>(s.reading);
   r.flags = static_cast<uint8_t>(s.flags & ~kHasDetail);
   if (s.flags & kHasDetail) {
-    const auto it = std::lower_bound(
-        details_.begin(), details_.end(), index,
-        [](const Detail& d, size_t number) { return d.record < number; });
+    const auto it =
+        std::lower_bound(details_.begin(), details_.end(), index,
+                         [](const Detail& d, size_t number) { return d.record < number; });
     r.codes = it->codes;
     r.failed = it->failed;
   }

@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "checks/identifiers.h"
 #include "form1/d1_rule_pieces.h"
 #include "form1/d1_year_constants.h"
@@ -76,6 +80,11 @@ double AmountValue(std::string_view s) {
 // "%0*d" of a value that is not negative, into `out` (whose buffer is reused), without the
 // cost of printf on every field.
 void AssignPadded(std::string& out, int value, int width) {
+  if (width == 2 && value < 100) {  // the day counts and codes of every record
+    const char two[2] = {static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+    out.assign(two, 2);
+    return;
+  }
   char buf[16];
   int n = 0;
   do {
@@ -328,7 +337,7 @@ void StoreField(D1FileFields& f, F field, const FieldText& t, int variant, uint8
       }
       return;
     case F::kC122:
-      if (!(flags & kKindInactive) && f.Text(F::kC12) != "94" && IsNumber(t.text)) {
+      if (!(flags & kKindInactive) && !TextIs(f.Text(F::kC12), "94") && IsNumber(t.text)) {
         AssignPadded(s, DigitsValue(t.text), 4);
       } else {
         s = t.text;
@@ -470,19 +479,36 @@ std::string DosNameToWindows1251(std::string_view name) {
   return out;
 }
 
-void SplitD1Line(std::string_view line, std::vector<std::string_view>& fields) {
+size_t SplitD1Line(std::string_view line, std::vector<std::string_view>& fields) {
   fields.clear();
-  // One pass over the bytes: the fields are short, so a plain loop beats a search per field.
   const char* const data = line.data();
   const size_t size = line.size();
-  size_t start = 0;
-  for (size_t i = 0; i < size; ++i) {
+  size_t start = 0, commas = 0, i = 0;
+  // Sixteen bytes at a time: the commas of a block as a bit mask, one field per bit. A line
+  // of more fields than are kept only has its remaining commas counted.
+#if defined(__SSE2__)
+  const __m128i comma = _mm_set1_epi8(',');
+  for (; i + 16 <= size; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, comma)));
+    for (; mask != 0; mask &= mask - 1) {
+      const size_t at = i + static_cast<size_t>(__builtin_ctz(mask));
+      ++commas;
+      if (fields.size() + 1 >= kD1SplitFields) continue;  // the last field keeps the rest
+      fields.emplace_back(data + start, at - start);
+      start = at + 1;
+    }
+  }
+#endif
+  for (; i < size; ++i) {
     if (data[i] != ',') continue;
-    if (fields.size() + 1 >= kD1SplitFields) break;  // the last field keeps the rest
+    ++commas;
+    if (fields.size() + 1 >= kD1SplitFields) continue;
     fields.emplace_back(data + start, i - start);
     start = i + 1;
   }
   fields.emplace_back(data + start, size - start);
+  return commas;
 }
 
 void DecodeD1Line(std::string_view line, const CheckedRecord& record, D1FileFields& out) {
@@ -635,9 +661,9 @@ bool D1RecordChecker::KindListed(NotNullColumn column) {
     return cache_.NotNullListed(column, kind);
   }
   if (not_null_memo_.empty()) not_null_memo_.assign(100 * kNotNullColumnCount, 0);
-  const size_t at = static_cast<size_t>((kind[0] - '0') * 10 + (kind[1] - '0')) *
-                        kNotNullColumnCount +
-                    static_cast<size_t>(static_cast<int>(column));
+  const size_t at =
+      static_cast<size_t>((kind[0] - '0') * 10 + (kind[1] - '0')) * kNotNullColumnCount +
+      static_cast<size_t>(static_cast<int>(column));
   int8_t& known = not_null_memo_[at];
   if (known == 0) known = cache_.NotNullListed(column, kind) ? 1 : 2;
   return known == 1;
@@ -663,19 +689,23 @@ int D1RecordChecker::CheckRecordField(D1FileField field, std::string_view raw) {
 int D1RecordChecker::CheckKind(const FieldText& t) {
   if (!AllDigits(t.text)) return 13;
   if (!IsNumber(t.text)) return 75;
-  const std::string code = Padded(DigitsValue(t.text), 2);
-  if (code == "00") return 75;
-  const int y = year(), m = month();
   const int value = DigitsValue(t.text);
+  // The kind as two digits, held in place (a longer number keeps its digits).
+  const TwoDigits two(value < 100 ? value : 0);
+  std::string wide;
+  std::string_view code = two.view();
+  if (value >= 100) code = wide = Padded(value, 2);
+  if (TextIs(code, "00")) return 75;
+  const int y = year(), m = month();
   bool inactive = !Memo(kind_active_, value, [&] { return cache_.IsActiveKind(code); });
   const bool listed = !c120_.empty() &&
                       Memo(kind_listed_, value, [&] { return cache_.Cell120Exists(c120_, code); });
   if (!listed) {
-    if (code == "95" && y > 2010 && m > 7) {
-    } else if (code == "97" && y > 2014 && m > 6) {
-    } else if (code == "93" && y > 2009 && m > 6) {
+    if (TextIs(code, "95") && y > 2010 && m > 7) {
+    } else if (TextIs(code, "97") && y > 2014 && m > 6) {
+    } else if (TextIs(code, "93") && y > 2009 && m > 6) {
       inactive = true;
-    } else if (code == "94" && y > 2010 && m > 6) {
+    } else if (TextIs(code, "94") && y > 2010 && m > 6) {
     } else {
       return 75;
     }
@@ -687,7 +717,7 @@ int D1RecordChecker::CheckKind(const FieldText& t) {
 // The first record whose marker is read (a line out of its layout has none) decides the mode
 // of the file: "999" there makes it an insurance fund's file.
 int D1RecordChecker::CheckMarker(const FieldText& t, std::string_view raw) {
-  const bool fund_marker = t.text == "999";
+  const bool fund_marker = TextIs(t.text, "999");
   if (!mode_decided_) {
     mode_decided_ = true;
     fund_mode_ = fund_marker;
@@ -726,15 +756,16 @@ int D1RecordChecker::CheckText(D1FileField field, const FieldText& t, std::strin
       return valid ? 0 : 73;
     }
     case F::kIdentKind: {
-      if (len != 1 || !(s == "0" || s == "2" || (s == "3" && Variant() >= 3))) return 6;
+      if (len != 1 || !(TextIs(s, "0") || TextIs(s, "2") || (TextIs(s, "3") && Variant() >= 3)))
+        return 6;
       const std::string& egn = fields_.Text(F::kEgn);
-      if (s == "0") {
+      if (TextIs(s, "0")) {
         const EgnVerdict v = JudgeEGN(egn, false);
         if (v.result != kEgnValid) return 74;
         if (v.born_before_1960 == 1) record_->flags |= kBornBefore1960;
         return 0;
       }
-      return egn.size() == (s == "2" ? 10u : 9u) ? 0 : 74;
+      return egn.size() == (TextIs(s, "2") ? 10u : 9u) ? 0 : 74;
     }
     case F::kFamily:
     case F::kInitials: {
@@ -775,19 +806,19 @@ int D1RecordChecker::CheckText(D1FileField field, const FieldText& t, std::strin
           second = wide;
         }
       }
-      if (second == "00") {
+      if (TextIs(second, "00")) {
         record_->flags |= kSecondKindZero;
         return 0;
       }
-      return second == kind ? 0 : 76;
+      return TextIs(second, kind) ? 0 : 76;
     }
     case F::kC121:
-      if (kind == "94") return 0;
-      if (inactive) return kind == "93" || DigitsValue(s) == 0 ? 0 : 162;
+      if (TextIs(kind, "94")) return 0;
+      if (inactive) return TextIs(kind, "93") || DigitsValue(s) == 0 ? 0 : 162;
       return IsNumber(s) && DigitsValue(s) >= 1 && DigitsValue(s) <= 9 ? 0 : 77;
     case F::kC122:
-      if (kind == "94") return 0;
-      if (inactive) return kind == "93" || s.empty() ? 0 : 162;
+      if (TextIs(kind, "94")) return 0;
+      if (inactive) return TextIs(kind, "93") || s.empty() ? 0 : 162;
       if (!IsNumber(s) || len > 4) return 15;
       if (c122_.empty() || !Memo(activity_listed_, DigitsValue(s), [&] {
             return cache_.Cell122Exists(c122_, Padded(DigitsValue(s), 4));
@@ -796,21 +827,25 @@ int D1RecordChecker::CheckText(D1FileField field, const FieldText& t, std::strin
       }
       return 0;
     case F::kC123: {
-      if (kind == "94") return 0;
-      if (inactive) return kind == "93" || DigitsValue(s) == 0 ? 0 : 162;
+      if (TextIs(kind, "94")) return 0;
+      if (inactive) return TextIs(kind, "93") || DigitsValue(s) == 0 ? 0 : 162;
       if (!IsNumber(s)) return 79;
-      const std::string code = Padded(DigitsValue(s), 2);
-      if (!c123_.empty() && Memo(main_activity_listed_, DigitsValue(s),
-                                 [&] { return cache_.Cell123Exists(c123_, code); })) {
+      const int value = DigitsValue(s);
+      const TwoDigits two(value < 100 ? value : 0);
+      std::string wide;
+      std::string_view code = two.view();
+      if (value >= 100) code = wide = Padded(value, 2);
+      if (!c123_.empty() &&
+          Memo(main_activity_listed_, value, [&] { return cache_.Cell123Exists(c123_, code); })) {
         return 0;
       }
-      if (code == "99" && y >= 2008) return 0;
+      if (TextIs(code, "99") && y >= 2008) return 0;
       if (period >= 201104 && DigitsValue(s) <= 80) return 0;
       return 79;
     }
     case F::kC131: {
       if (y <= 2020 ? len > 2 : (!t.quoted || len > 4)) return 134;
-      if (kind != "16") return 0;
+      if (!TextIs(kind, "16")) return 0;
       if (!AllDigits(s)) return 133;
       int a, b;
       if (y <= 2020) {
@@ -874,7 +909,7 @@ bool D1RecordChecker::CheckRecordEnd(std::string_view tag) {
   CheckedRecord& r = *record_;
   r.reading = RecordReading::kWhole;
   const std::string& correction = fields_.Text(F::kKKor);
-  const bool deleting = correction == "8";
+  const bool deleting = TextIs(correction, "8");
   if (deleting) r.codes.KeepOnly(DeletingKeeps());
   before_end_ = r.codes;
 
@@ -888,7 +923,7 @@ bool D1RecordChecker::CheckRecordEnd(std::string_view tag) {
     } else if (!JudgeEIK(t).valid) {
       tag_code = 157;
     }
-  } else if (!AllDigits(t) && t != "QPXD12008" && t != "KMV2000") {
+  } else if (!AllDigits(t) && !TextIs(t, "QPXD12008") && !TextIs(t, "KMV2000")) {
     tag_code = 156;
   }
   if (tag_code != 0) Fail(F::kTag, tag_code);
@@ -923,9 +958,12 @@ struct D1RecordChecker::Facts {
     return n161 > 0 || n162 > 0 || n163 > 0 || n164 > 0 || n165 > 0 || n166 > 0 || n16a > 0 ||
            n167 > 0 || n168 > 0;
   }
-  bool Is(std::string_view k) const { return kind == k; }
+  bool Is(std::string_view k) const { return TextIs(kind, k); }
   bool IsAny(std::initializer_list<std::string_view> kinds) const {
-    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+    for (std::string_view k : kinds) {
+      if (TextIs(kind, k)) return true;
+    }
+    return false;
   }
   // Positions 2 to 5 of field 16 are 0.
   bool RestZero() const { return p[2] == 0 && p[3] == 0 && p[4] == 0 && p[5] == 0; }
@@ -973,12 +1011,13 @@ Facts FactsOf(const D1FileFields& f, const MonthCalendar& calendar) {
 
 // Rule 3 of the field 16 check of the older variants (kind 23), in every variant.
 int Kind23Days(const Facts& x) {
-  if (x.correction == "0" && (x.n164 == 0 || x.n161 > 0 || x.n162 > 0 || x.n163 > 0 || x.n165 > 0 ||
-                              x.n166 > 0 || x.n16a > 0)) {
+  if (TextIs(x.correction, "0") && (x.n164 == 0 || x.n161 > 0 || x.n162 > 0 || x.n163 > 0 ||
+                                    x.n165 > 0 || x.n166 > 0 || x.n16a > 0)) {
     return 175;
   }
-  if (x.correction == "1" && x.n161 == 0) return 176;
-  if (x.correction == "1" && (x.n162 > 0 || x.n163 > 0 || x.n165 > 0 || x.n166 > 0 || x.n16a > 0)) {
+  if (TextIs(x.correction, "1") && x.n161 == 0) return 176;
+  if (TextIs(x.correction, "1") &&
+      (x.n162 > 0 || x.n163 > 0 || x.n165 > 0 || x.n166 > 0 || x.n16a > 0)) {
     return 177;
   }
   return 0;
@@ -1030,7 +1069,7 @@ int D1RecordChecker::PeriodCheck() {
   const Facts& x = *facts_;
   const PeriodDays& first = x.starts;
   const PeriodDays& last = x.ends;
-  if (x.y > 2008 && x.correction == "0" && (x.Is("22") || x.Is("23"))) {
+  if (x.y > 2008 && TextIs(x.correction, "0") && (x.Is("22") || x.Is("23"))) {
     if (std::any_of(last.begin(), last.end(), [](int d) { return d > 0; })) return 173;
     if (x.field13 == 1 && (first[0] != 1 || std::any_of(first.begin() + 1, first.end(),
                                                         [](int d) { return d > 0; }))) {
@@ -1090,7 +1129,7 @@ int D1RecordChecker::Field16CheckOld() {
   if ((x.Is("97") || (x.Is("71") && x.y == 2016)) && x.d16 > x.days_in_month) return 143;
   if (x.Is("97")) {
     if (p[4] != 8 || p[5] != 8) return 144;
-    if (fields_.Text(F::kC121) != "9") return 145;
+    if (!TextIs(fields_.Text(F::kC121), "9")) return 145;
     if (x.n161 + x.n164 > 0 && x.filled && x.d16 != x.cp) return 150;
   }
   if (x.d16 != x.Sum16()) return 108;
@@ -1116,13 +1155,13 @@ int D1RecordChecker::Field16CheckNew() {
   if (const std::optional<int> code = Kinds28And85Days(x, 188)) return *code;
   if (x.field16_zero) return ZeroField16Allowed(x.AnyDayField()) ? 0 : 29;
   const std::string& eik = fields_.Text(F::kEik);
-  if (x.Is("98") && eik != "3076253705") return 181;
-  if (x.IsAny({"15", "88", "89"}) && eik != "121082521") return 181;
+  if (x.Is("98") && !TextIs(eik, "3076253705")) return 181;
+  if (x.IsAny({"15", "88", "89"}) && !TextIs(eik, "121082521")) return 181;
   static constexpr std::string_view kWithoutTermination =
       "09, 12, 13, 14, 18, 19, 22, 25, 27, 28, 72, 86, 87, 90, 91, 94, 96, 97, 99";
   if (x.y < 2021 && x.kind.size() == 2 &&
       kWithoutTermination.find(x.kind) != std::string_view::npos &&
-      fields_.Text(F::kCode151) != "0") {
+      !TextIs(fields_.Text(F::kCode151), "0")) {
     return 182;
   }
   if (!x.Is("97")) {
@@ -1141,7 +1180,7 @@ int D1RecordChecker::Field16CheckNew() {
       hours_ok = hours_ok && (p[5] == 4 || p[5] == 8);
     }
     if (!hours_ok) return 200;
-    if (fields_.Text(F::kC121) != "9") return 145;
+    if (!TextIs(fields_.Text(F::kC121), "9")) return 145;
     if (x.n161 + x.n164 > 0 && x.filled && x.d16 != x.cp) return 150;
   }
   if (!x.filled) {
@@ -1276,10 +1315,10 @@ void D1RecordChecker::AmountCheck() {
     if (!KindListed(NotNullColumn::kC29)) {
       if (v30 > 0) codes.Set(160);
       if (v29 > 0) codes.Set(159);
-      if (c124 != "0") codes.Set(161);
+      if (!TextIs(c124, "0")) codes.Set(161);
     } else {
-      if (c124 != "0" && (v29 <= 0 || v30 == 0)) codes.Set(123);
-      if (c124 == "0" && v30 > 0) codes.Set(122);
+      if (!TextIs(c124, "0") && (v29 <= 0 || v30 == 0)) codes.Set(123);
+      if (TextIs(c124, "0") && v30 > 0) codes.Set(122);
     }
   }
   if (!old || (x.y >= 2005 && x.y <= 2010)) {
@@ -1314,7 +1353,7 @@ bool D1RecordChecker::SocialCombinationMatches(const Facts& x) {
   const D1DayCounts days = FileDayCounts(x);
   std::string& key = answer_key_;
   key.clear();
-  const bool foreigner_key = fields_.Text(F::kIdentKind) != "0";
+  const bool foreigner_key = !TextIs(fields_.Text(F::kIdentKind), "0");
   const bool flags[] = {foreigner_key,
                         (record_->flags & kBornBefore1960) != 0,
                         old,
@@ -1340,8 +1379,8 @@ bool D1RecordChecker::SocialCombinationMatches(const Facts& x) {
   key += Refs().social.text();
   key += '\x1f';
   key += Kind();
-  for (F rate : {F::kC2001, F::kC2002, F::kC2201, F::kC2202, F::kC2301, F::kC2501, F::kC2601,
-                 F::kC2602}) {
+  for (F rate :
+       {F::kC2001, F::kC2002, F::kC2201, F::kC2202, F::kC2301, F::kC2501, F::kC2601, F::kC2602}) {
     key += '\x1f';
     key += fields_.Text(rate);
   }
@@ -1391,7 +1430,7 @@ bool D1RecordChecker::AskSocialCombination(const Facts& x) {
     if (value(F::kC30) > 0) q.push_back(NotEquals(C::kC30, kPatternZero));
   }
   const ChangeDate& social = Refs().social;
-  const bool foreigner = fields_.Text(F::kIdentKind) != "0";
+  const bool foreigner = !TextIs(fields_.Text(F::kIdentKind), "0");
   const bool before1960 = foreigner || (record_->flags & kBornBefore1960);
   if (HasRow(SocialTable(before1960), social, q)) return true;
   return foreigner && HasRow(RuleTable::kSocialFrom1960, social, q);

@@ -162,7 +162,8 @@ inline constexpr size_t kD1SplitFields = 96 + 1 + 1;  // the layout of 2007-2014
 
 // Splits a line at its commas (the values cannot hold commas or quotes) into at most
 // kD1SplitFields fields; the last one keeps the rest of a longer line, commas and all.
-void SplitD1Line(std::string_view line, std::vector<std::string_view>& fields);
+// Returns the number of commas in the whole line.
+size_t SplitD1Line(std::string_view line, std::vector<std::string_view>& fields);
 
 // Reads the fields of a line in the layout of `record.year` into `out` as the checks stored
 // them, leaving out the fields of `record.failed` and the tag when it failed. The record's

@@ -274,8 +274,8 @@ D1Ceilings AddValBaseCeilings(ReferenceCache& cache, int year, int month, std::s
   const ChangeDate date = cache.ResolveChangeDate(ChangeFamily::kAddVal, PeriodKey(year, month));
   const AddValCeilings row = date.empty() ? AddValCeilings{} : cache.Ceilings(date);
   D1Ceilings ceilings;
-  ceilings.L17 = kind == "12" && year >= 2011 ? row.C17_12 : row.C17;
-  ceilings.L171 = kind == "12" && year >= 2011 && year <= 2014 ? row.C17_12 : row.C171;
+  ceilings.L17 = TextIs(kind, "12") && year >= 2011 ? row.C17_12 : row.C17;
+  ceilings.L171 = TextIs(kind, "12") && year >= 2011 && year <= 2014 ? row.C17_12 : row.C171;
   ceilings.L172 = row.C172;
   ceilings.L19 = row.C19;
   ceilings.L21 = row.C21;
@@ -289,15 +289,15 @@ D1Ceilings EntryPageCeilings(ReferenceCache& cache, int year, int month, std::st
   D1Ceilings ceilings = AddValBaseCeilings(cache, year, month, kind);
   if (year >= 2017) ceilings.L19 = 0;
   const int period = PeriodNumber(year, month);
-  if (kind == "87") {
+  if (TextIs(kind, "87")) {
     if (const auto ceiling = Kind87Ceiling2011To2016(period)) ceilings.L21 = *ceiling;
   }
   if (IsOneOf(kind, {"87", "96", "91"}) && year >= 2017) {
     ceilings.L21 = MinimumWageCeiling(period);
   }
   if (IsOneOf(kind, {"96", "91"}) && year <= 2016) ceilings.L21 = kKind91And96CeilingTo2016;
-  if (kind == "98" && year == 2016) ceilings.L21 = kKind98Ceiling2016;
-  if (kind == "16" && summed_months > 0) {
+  if (TextIs(kind, "98") && year == 2016) ceilings.L21 = kKind98Ceiling2016;
+  if (TextIs(kind, "16") && summed_months > 0) {
     if (const auto per_month = SummedTimeCeilingPerMonth(period)) {
       ceilings.L21 = summed_months * *per_month;
     }
@@ -312,7 +312,7 @@ std::string MinimumIncomeActivity(int year, int month, std::string_view activity
                                   std::string_view nkid) {
   constexpr std::string_view kHospitality = "5510,5520,5530,5590,5610,5621,5629,5630,";
   const int period = PeriodNumber(year, month);
-  if (period > 202006 && period < 202101 && activity == "60" &&
+  if (period > 202006 && period < 202101 && TextIs(activity, "60") &&
       kHospitality.find(std::string(nkid) + ",") != std::string_view::npos) {
     return "90";
   }
@@ -331,8 +331,9 @@ double KindMinimumIncome(ReferenceCache& cache, int year, int month, std::string
                          std::string_view activity, std::string_view group, std::string_view nkid,
                          const D1DayCounts& days, int working_days, bool kind16_day_limit) {
   const Field16& c16 = days.c16;
-  const bool applies = cache.NotNullListed(NotNullColumn::kC21, kind) ||
-                       (year >= 2015 && kind == "16" && c16.statutory_hours == c16.contract_hours);
+  const bool applies =
+      cache.NotNullListed(NotNullColumn::kC21, kind) ||
+      (year >= 2015 && TextIs(kind, "16") && c16.statutory_hours == c16.contract_hours);
   if (!applies) return 0;
   return KindMinimumIncome(cache, FindMinimumIncome(cache, year, month, activity, group, nkid),
                            year, month, kind, activity, group, nkid, days, working_days,
@@ -344,11 +345,12 @@ double KindMinimumIncome(ReferenceCache& cache, std::optional<double> found, int
                          std::string_view nkid, const D1DayCounts& days, int working_days,
                          bool kind16_day_limit) {
   const Field16& c16 = days.c16;
-  const bool applies = cache.NotNullListed(NotNullColumn::kC21, kind) ||
-                       (year >= 2015 && kind == "16" && c16.statutory_hours == c16.contract_hours);
+  const bool applies =
+      cache.NotNullListed(NotNullColumn::kC21, kind) ||
+      (year >= 2015 && TextIs(kind, "16") && c16.statutory_hours == c16.contract_hours);
   if (!applies) return 0;
   double minimum = found.value_or(0);
-  if (kind == "26") {
+  if (TextIs(kind, "26")) {
     const ChangeDate date26 =
         cache.ResolveChangeDate(ChangeFamily::kC21MinMax26, PeriodKey(year, month));
     minimum =
@@ -357,7 +359,7 @@ double KindMinimumIncome(ReferenceCache& cache, std::optional<double> found, int
             : cache.MinimumIncome(date26, MinimumIncomeActivity(year, month, activity, nkid), group)
                   .value_or(0);
   }
-  if (kind16_day_limit && kind == "16" &&
+  if (kind16_day_limit && TextIs(kind, "16") &&
       (c16.contract_hours < c16.statutory_hours || working_days >= c16.days)) {
     minimum = 0;
   }
@@ -372,26 +374,26 @@ bool IncomeBelowMinimum(const MinimumIncomeTest& test) {
   const double hours_worked = d.HoursWorked();
   const double planned_hours = d.PlannedHours(test.working_days);
   const bool own = test.own_kind_rules;
-  if (own && test.kind == "41") return d.C161 > 0 && income > Kind41MinimumWage(period) / 2;
-  if (own && test.kind == "42") {
+  if (own && TextIs(test.kind, "41")) return d.C161 > 0 && income > Kind41MinimumWage(period) / 2;
+  if (own && TextIs(test.kind, "42")) {
     return days > 0 &&
            Quotient(income + 1, hours_worked) < Quotient(Kind42MinimumWage(period), planned_hours);
   }
-  if (test.kind == "93") {
+  if (TextIs(test.kind, "93")) {
     return days > 0 && (income + 1) / days < Quotient(test.kind93_wage, test.working_days);
   }
-  if (own && test.kind == "12") {
+  if (own && TextIs(test.kind, "12")) {
     // The self-insured: the monthly minimum in proportion to the days insured.
     const std::optional<double> minimum = SelfInsuredMinimumIncome(period);
     return minimum && days > 0 &&
            Quotient(income + 1, days) < Quotient(*minimum, test.working_days);
   }
   if (test.minimum <= 0) return false;
-  if (test.kind == "16" && test.year >= 2015 && d.c16.statutory_hours == d.c16.contract_hours &&
-      planned_hours <= hours_worked && days > 0) {
+  if (TextIs(test.kind, "16") && test.year >= 2015 &&
+      d.c16.statutory_hours == d.c16.contract_hours && planned_hours <= hours_worked && days > 0) {
     return test.minimum > income;
   }
-  const double hours = test.kind == "19" || test.kind == "20"
+  const double hours = TextIs(test.kind, "19") || TextIs(test.kind, "20")
                            ? static_cast<double>(days) * d.c16.contract_hours
                            : hours_worked;
   if (hours > 0) return (income + 1) / hours < Quotient(test.minimum, planned_hours);

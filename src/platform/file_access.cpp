@@ -12,6 +12,7 @@
 #include <fstream>
 #include <new>
 #include <sstream>
+#include <utility>
 
 namespace tarv {
 
@@ -162,6 +163,32 @@ bool FileBytes::Reserve(size_t capacity) {
   size_ = held;
   capacity_ = mapped;
   return true;
+}
+
+ZeroedBlock::ZeroedBlock(size_t bytes) {
+  if (bytes == 0) return;
+  const size_t mapped = MappedSize(bytes);
+  void* block = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) throw std::bad_alloc();
+  if (mapped >= kHugePage) ::madvise(block, mapped, MADV_HUGEPAGE);  // a hint; may be ignored
+  data_ = block;
+  mapped_ = mapped;
+}
+
+ZeroedBlock::~ZeroedBlock() {
+  if (data_) ::munmap(data_, mapped_);
+}
+
+ZeroedBlock::ZeroedBlock(ZeroedBlock&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), mapped_(std::exchange(other.mapped_, 0)) {}
+
+ZeroedBlock& ZeroedBlock::operator=(ZeroedBlock&& other) noexcept {
+  if (this != &other) {
+    if (data_) ::munmap(data_, mapped_);
+    data_ = std::exchange(other.data_, nullptr);
+    mapped_ = std::exchange(other.mapped_, 0);
+  }
+  return *this;
 }
 
 ReadFileStatus ReadRegularFile(const std::string& path, FileBytes& bytes, std::string& error,

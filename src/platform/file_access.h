@@ -65,6 +65,27 @@ class FileBytes {
   size_t capacity_ = 0;  // the bytes mapped
 };
 
+// A block of zeroed memory of its own for a large table read at random places: a block of
+// megabytes asks the system for huge pages, so that its reads do not miss the address cache
+// on nearly every probe as with 4 KB pages. Move-only; freed with the object. Throws
+// std::bad_alloc when the system refuses.
+class ZeroedBlock {
+ public:
+  ZeroedBlock() = default;
+  explicit ZeroedBlock(size_t bytes);
+  ~ZeroedBlock();
+  ZeroedBlock(ZeroedBlock&& other) noexcept;
+  ZeroedBlock& operator=(ZeroedBlock&& other) noexcept;
+  ZeroedBlock(const ZeroedBlock&) = delete;
+  ZeroedBlock& operator=(const ZeroedBlock&) = delete;
+
+  void* data() const { return data_; }
+
+ private:
+  void* data_ = nullptr;
+  size_t mapped_ = 0;
+};
+
 // As ReadRegularFile above, into a block of its own: the bytes are read straight into place,
 // never copied or grown piece by piece.
 ReadFileStatus ReadRegularFile(const std::string& path, FileBytes& bytes, std::string& error,

@@ -23,6 +23,17 @@ double ParseCDouble(std::string_view text);
 // Every character an ASCII digit (true for an empty text).
 bool AllDigits(std::string_view text);
 
+// Whether `text` is exactly `code`, compared byte by byte in place: for the short codes the
+// record checks compare on every record, where a call into the C library costs more than the
+// comparison itself.
+inline bool TextIs(std::string_view text, std::string_view code) {
+  if (text.size() != code.size()) return false;
+  for (size_t i = 0; i < code.size(); ++i) {
+    if (text[i] != code[i]) return false;
+  }
+  return true;
+}
+
 // Local time as "%Y/%m/%d %H:%M", the form of DATE_CREATE and DATE_MODIFIED.
 std::string RecordTimeStamp(std::time_t when);
 std::string RecordTimeStampNow();

@@ -112,6 +112,10 @@ TEST_F(CheckD1Screen, AnInvalidFileReportsThatAndWhy) {
   EXPECT_EQ(ReportText("Report.txt"),
             "Невалиден файлов формат!\r\nРед 2: годината на записа не е валидна, затова редът не "
             "може да се отнесе към формат на файла.\x1A");
+  // The notes box says the same.
+  EXPECT_EQ(screen->Notes(),
+            "Невалиден файлов формат!\r\nРед 2: годината на записа не е валидна, затова редът не "
+            "може да се отнесе към формат на файла.\r\n");
   // The description of 158 comes first.
   EXPECT_EQ(screen->Findings(1), screen->CodeText(158) + "\r\n" + screen->CodeText(72) + "\r\n");
   EXPECT_FALSE(screen->CanCompute());

@@ -18,6 +18,27 @@ struct FieldCase {
 
 class RecordFieldRules : public FileCheckTest {};
 
+// Splitting a line: commas at the ends, on both sides of a sixteen-byte block and beyond the
+// fields kept, which the last field takes whole while every comma is counted.
+TEST(SplitLine, FieldsAndCommas) {
+  std::vector<std::string_view> fields;
+  EXPECT_EQ(SplitD1Line("", fields), 0u);
+  EXPECT_EQ(fields, std::vector<std::string_view>{""});
+  EXPECT_EQ(SplitD1Line(",a,,bc,", fields), 4u);
+  EXPECT_EQ(fields, (std::vector<std::string_view>{"", "a", "", "bc", ""}));
+  // Commas at bytes 15, 16 and 31, 32.
+  const std::string blocks = std::string(15, 'x') + ",," + std::string(14, 'y') + ",,z";
+  EXPECT_EQ(SplitD1Line(blocks, fields), 4u);
+  EXPECT_EQ(fields, (std::vector<std::string_view>{std::string(15, 'x'), "", std::string(14, 'y'),
+                                                   "", "z"}));
+  std::string many;
+  for (int i = 0; i < 300; ++i) many += std::to_string(i % 10) + ",";
+  EXPECT_EQ(SplitD1Line(many, fields), 300u);
+  ASSERT_EQ(fields.size(), kD1SplitFields);
+  EXPECT_EQ(fields[kD1SplitFields - 2], "6");
+  EXPECT_EQ(fields.back(), std::string_view(many).substr(2 * (kD1SplitFields - 1)));
+}
+
 TEST_F(RecordFieldRules, ValidRecordsOfEveryLayoutPass) {
   for (auto valid : {Valid2012, Valid2016, Valid2018, Valid2019, Valid2021}) {
     const LineFields f = valid();

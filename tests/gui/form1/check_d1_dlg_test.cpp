@@ -174,6 +174,9 @@ void CheckD1DlgTest::ExplainsAnInvalidFileAndItsNotes() {
   QCOMPARE(faults.size(), size_t{1});
   QVERIFY(totals.startsWith(Utf(kInvalidFileFormatText)));
   QVERIFY(totals.contains(QString::fromStdString(faults[0])));
+  // The notes box beside the list says the same.
+  QVERIFY(dlg.notes()->toPlainText().startsWith(Utf(kInvalidFileFormatText)));
+  QVERIFY(dlg.notes()->toPlainText().contains(QString::fromStdString(faults[0])));
   shot("check_d1_invalid");
   if (const QByteArray dir = qgetenv("TARV_SHOTS"); !dir.isEmpty()) {
     dlg.summary()->grab().save(QString::fromLocal8Bit(dir) + "/check_d1_invalid_totals.png");
