@@ -3,18 +3,14 @@
 // reopening it in the entry screen as "Редакция" does. The target is well under a second for
 // a save and a reopen.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "app/resources.h"
+#include "bench_support.h"
 #include "art73/add_chl731.h"
 #include "art73/chl73_store.h"
-#include "store/schema_loader.h"
-#include "ui/prompter.h"
 
 namespace {
 
@@ -22,25 +18,6 @@ using namespace tarv;
 
 constexpr int kRows = 5000;
 constexpr const char* kEik = "121212121";
-
-class SilentPrompter : public Prompter {
- public:
-  Answer Show(const std::string&, const std::string&, MessageIcon, MessageButtons) override {
-    return Answer::kYes;
-  }
-  std::optional<std::string> OpenFileName(const std::string&, const std::string&,
-                                          const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> SaveFileName(const std::string&, const std::string&,
-                                          const std::string&) override {
-    return std::nullopt;
-  }
-  std::unique_ptr<Progress> StartProgress(const std::string&, long long) override {
-    return nullptr;
-  }
-  void OpenForUser(const std::string&) override {}
-};
 
 // Rows as the entry screen holds them: every second one a Bulgarian person under code 401
 // with an identifier of its own, the others code 8141 without a person.
@@ -74,25 +51,15 @@ std::vector<Chl731Row> StatementRows() {
 class Chl731BenchStore {
  public:
   Chl731BenchStore() {
-    path_ = (std::filesystem::temp_directory_path() /
-             ("tarv-bench-chl731-" + std::to_string(getpid()) + ".db"))
-                .string();
-    db_.Create(path_);
-    LoadSchema(db_, ResourcePath("schema.sql"));
     rows_ = StatementRows();
-    stored_ = SaveChl731(db_, -1, kEik, "2024", false, rows_);
+    stored_ = SaveChl731(scratch_.db(), -1, kEik, "2024", false, rows_);
   }
-  ~Chl731BenchStore() {
-    db_.Close();
-    std::filesystem::remove(path_);
-  }
-  Database& db() { return db_; }
+  Database& db() { return scratch_.db(); }
   const std::vector<Chl731Row>& rows() const { return rows_; }
   int64_t stored() const { return stored_; }
 
  private:
-  std::string path_;
-  Database db_;
+  ScratchDatabase scratch_{"tarv-bench-chl731"};
   std::vector<Chl731Row> rows_;
   int64_t stored_ = -1;
 };
@@ -123,7 +90,7 @@ BENCHMARK(BM_SaveEditedStatement)->Unit(benchmark::kMillisecond);
 
 // "Редакция": the entry screen opened on the stored statement, its rows loaded.
 void BM_ReopenStatement(benchmark::State& state) {
-  SilentPrompter prompter;
+  SilentPrompter prompter(Answer::kYes);
   for (auto _ : state) {
     CAddChl731 screen(Store().db(), prompter, kEik, 2026, Store().stored(), "2024", false);
     if (!screen.Open() || screen.Rows().size() != static_cast<size_t>(kRows)) {

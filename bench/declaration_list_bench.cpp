@@ -1,17 +1,13 @@
 // The declaration list of one month with ten thousand declarations: reading it with the
 // persons and sorting it by a column header.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
-#include "app/resources.h"
+#include "bench_support.h"
 #include "form1/d1_record.h"
 #include "form1/declaration_list.h"
-#include "store/schema_loader.h"
-#include "ui/prompter.h"
 
 namespace {
 
@@ -19,34 +15,11 @@ using namespace tarv;
 
 constexpr int kRows = 10000;
 
-class NullPrompter : public Prompter {
- public:
-  Answer Show(const std::string&, const std::string&, MessageIcon, MessageButtons) override {
-    return Answer::kNo;
-  }
-  std::optional<std::string> OpenFileName(const std::string&, const std::string&,
-                                          const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> SaveFileName(const std::string&, const std::string&,
-                                          const std::string&) override {
-    return std::nullopt;
-  }
-  std::unique_ptr<Progress> StartProgress(const std::string&, long long) override {
-    return nullptr;
-  }
-  void OpenForUser(const std::string&) override {}
-};
-
 class Fixture {
  public:
   Fixture() {
-    path_ = (std::filesystem::temp_directory_path() /
-             ("tarv-bench-list-" + std::to_string(getpid()) + ".db"))
-                .string();
-    db_.Create(path_);
-    LoadSchema(db_, ResourcePath("schema.sql"));
-    Transaction tx(db_);
+    Database& db = scratch_.db();
+    Transaction tx(db);
     D1Record r;
     r.EIK = "121212121";
     r.YEAR = "2021";
@@ -60,21 +33,16 @@ class Fixture {
       char egn[16];
       std::snprintf(egn, sizeof egn, "%010d", (i * 7919) % 100000000);
       r.EGN = egn;
-      InsertD1Record(db_, r);
-      db_.Execute("INSERT INTO PEOPLE (EGN, TYPE_IDENT, FAMILY, INITIALS) VALUES (?, '0', ?, 'ИП')",
+      InsertD1Record(db, r);
+      db.Execute("INSERT INTO PEOPLE (EGN, TYPE_IDENT, FAMILY, INITIALS) VALUES (?, '0', ?, 'ИП')",
                   {std::string(egn), "ИВАНОВ" + std::to_string(i % 97)});
     }
     tx.Commit();
   }
-  ~Fixture() {
-    db_.Close();
-    std::filesystem::remove(path_);
-  }
-  Database& db() { return db_; }
+  Database& db() { return scratch_.db(); }
 
  private:
-  std::string path_;
-  Database db_;
+  ScratchDatabase scratch_{"tarv-bench-list"};
 };
 
 Fixture& Shared() {
@@ -83,7 +51,7 @@ Fixture& Shared() {
 }
 
 void BM_ShowPeriod(benchmark::State& state) {
-  NullPrompter prompter;
+  SilentPrompter prompter;
   for (auto _ : state) {
     CListD1 list(Shared().db(), prompter, "121212121");
     list.ShowPeriod("2021", "3");
@@ -93,7 +61,7 @@ void BM_ShowPeriod(benchmark::State& state) {
 BENCHMARK(BM_ShowPeriod)->Unit(benchmark::kMillisecond);
 
 void BM_SortByFamily(benchmark::State& state) {
-  NullPrompter prompter;
+  SilentPrompter prompter;
   CListD1 list(Shared().db(), prompter, "121212121");
   list.ShowPeriod("2021", "3");
   for (auto _ : state) {

@@ -1,16 +1,12 @@
 // A fund payment of two thousand distribution rows: building its file, and storing it in one
 // transaction against storing each row on its own as it is added.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
-#include "app/resources.h"
+#include "bench_support.h"
 #include "fundpay/distribution_file.h"
 #include "fundpay/payment_store.h"
-#include "store/schema_loader.h"
 
 namespace {
 
@@ -27,26 +23,6 @@ std::vector<DistributionRow> Rows() {
   return rows;
 }
 
-class Fixture {
- public:
-  Fixture() {
-    path_ = (std::filesystem::temp_directory_path() /
-             ("tarv-bench-fundpay-" + std::to_string(getpid()) + ".db"))
-                .string();
-    db_.Create(path_);
-    LoadSchema(db_, ResourcePath("schema.sql"));
-  }
-  ~Fixture() {
-    db_.Close();
-    std::remove(path_.c_str());
-  }
-  Database& db() { return db_; }
-
- private:
-  std::string path_;
-  Database db_;
-};
-
 void BM_DistributionFileBytes(benchmark::State& state) {
   const std::vector<DistributionRow> rows = Rows();
   Payment p;
@@ -61,7 +37,7 @@ BENCHMARK(BM_DistributionFileBytes)->Unit(benchmark::kMillisecond);
 
 // "Запази" of a new payment: the payment and all its rows in one transaction.
 void BM_SavePaymentOneTransaction(benchmark::State& state) {
-  Fixture fx;
+  ScratchDatabase fx("tarv-bench-fundpay");
   const std::vector<DistributionRow> rows = Rows();
   Payment p;
   p.OK = "121212121";
@@ -79,7 +55,7 @@ BENCHMARK(BM_SavePaymentOneTransaction)->Unit(benchmark::kMillisecond);
 // Rows stored one statement (one commit) each, as when every "Добави" wrote at once; a tenth
 // of the rows, as each commit waits for the disk (compare the items per second).
 void BM_SaveRowsOneByOne(benchmark::State& state) {
-  Fixture fx;
+  ScratchDatabase fx("tarv-bench-fundpay");
   std::vector<DistributionRow> rows = Rows();
   rows.resize(kRows / 10);
   for (auto _ : state) {

@@ -9,7 +9,6 @@
 // summed, file staged, flushed and renamed, SEND set and committed). Its counters: export_ms,
 // plain_ms, ratio = export / plain, and export_cpu_ms, the processor time of the export.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -21,10 +20,9 @@
 #include <fstream>
 #include <string>
 
-#include "app/resources.h"
+#include "bench_support.h"
 #include "form1/export_d1.h"
 #include "platform/staged_file.h"
-#include "store/schema_loader.h"
 
 namespace {
 
@@ -44,21 +42,17 @@ std::vector<D1Period> FiveMonths() {
 class Fixture {
  public:
   Fixture() {
-    folder_ = fs::temp_directory_path() / ("tarv-export-bench-" + std::to_string(getpid()));
-    fs::create_directories(folder_);
-    db_path_ = (folder_ / "VIDUZA.MDB").string();
-    db_.Create(db_path_);
-    LoadSchema(db_, ResourcePath("schema.sql"));
-    Transaction tx(db_);
+    Database& db = scratch_.db();
+    Transaction tx(db);
     char egn[16];
     for (int p = 0; p < kPersons; ++p) {
       std::snprintf(egn, sizeof egn, "%010lld", 7000000000LL + p * 7);
-      db_.Execute(
+      db.Execute(
           "INSERT INTO PEOPLE (EGN, TYPE_IDENT, FAMILY, INITIALS, INVALID) "
           "VALUES (?, '0', 'ПЕТРОВ', 'ИГ', 0)",
           {std::string(egn)});
       for (int m = 1; m <= kMonths; ++m) {
-        db_.Execute(
+        db.Execute(
             "INSERT INTO TARV1 (EIK, EGN, YEAR, MONTH, K_KOR, C12, C121, C122, C123, C124, C13, "
             "C131, C14, C15, C16, C161, C162, C163, C164, C165, C166, C16A, C167, C168, C17, "
             "C171, C172, C18, C19, C2001, C2002, C21, C2201, C2202, C2211, C2212, C2221, C2301, "
@@ -72,31 +66,24 @@ class Fixture {
       }
     }
     tx.Commit();
-    for (const ExportRow& r : LoadExportRows(db_, {kEik}, FiveMonths())) ids_.push_back(r.ID);
+    for (const ExportRow& r : LoadExportRows(db, {kEik}, FiveMonths())) ids_.push_back(r.ID);
   }
-  ~Fixture() {
-    db_.Close();
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
-
-  Database& db() { return db_; }
+  Database& db() { return scratch_.db(); }
   const std::vector<int64_t>& ids() const { return ids_; }
-  std::string File(const std::string& name) const { return (folder_ / name).string(); }
+  std::string File(const std::string& name) const { return scratch_.File(name); }
 
   // What a user has before "Запис": no declaration sent yet, the program started afresh and
   // the list of the five months loaded.
   void StartAsTheUserDoes() {
-    db_.Execute("UPDATE TARV1 SET SEND = NULL");
-    db_.Close();
-    db_.Open(db_path_);
-    if (LoadExportRows(db_, {kEik}, FiveMonths()).size() != ids_.size()) std::abort();
+    Database& db = scratch_.db();
+    db.Execute("UPDATE TARV1 SET SEND = NULL");
+    db.Close();
+    db.Open(scratch_.db_path());
+    if (LoadExportRows(db, {kEik}, FiveMonths()).size() != ids_.size()) std::abort();
   }
 
  private:
-  fs::path folder_;
-  std::string db_path_;
-  Database db_;
+  ScratchFolder scratch_{"tarv-export-bench"};
   std::vector<int64_t> ids_;
 };
 

@@ -5,15 +5,13 @@
 // the same bytes straight to a file; and its parts: the order of the summary rows, the report
 // and filling the list.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "app/resources.h"
+#include "bench_support.h"
 #include "form6/export_d6.h"
-#include "store/schema_loader.h"
 
 namespace {
 
@@ -26,12 +24,9 @@ constexpr const char* kEik = "121212121";
 class Fixture {
  public:
   Fixture() {
-    folder_ = fs::temp_directory_path() / ("tarv-export6-bench-" + std::to_string(getpid()));
-    fs::create_directories(folder_);
-    db_.Create((folder_ / "VIDUZA.MDB").string());
-    LoadSchema(db_, ResourcePath("schema.sql"));
-    Transaction tx(db_);
-    db_.Execute(
+    Database& db = scratch_.db();
+    Transaction tx(db);
+    db.Execute(
         "INSERT INTO EMPLOYER (EIK, NAME, EMAIL, PHONE, MOBIL, LAST) VALUES (?, 'Фирма ООД', "
         "'office@firma.bg', '02 123456', '0888 123456', -1)",
         {kEik});
@@ -40,7 +35,7 @@ class Fixture {
       char date[16];
       std::snprintf(date, sizeof date, "%02d/%02d/2025", 28, month);
       const bool second = i % 4 == 0;
-      db_.Execute(
+      db.Execute(
           "INSERT INTO TARV6 (EIK, KOD_K1, KOD_PAYMENT1, MONTH_I1, YEAR_I1, DATE_PAYMENT1, C101, "
           "C121, C141, C161, KOD_K2, KOD_PAYMENT2, MONTH_I2, YEAR_I2, DATE_PAYMENT2, C102, C142, "
           "DATE_CREATE) VALUES (?, '0', '5', ?, '2025', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
@@ -53,23 +48,16 @@ class Fixture {
     }
     tx.Commit();
     for (int m = 1; m <= 12; ++m) periods_.push_back({"2025", std::to_string(m)});
-    for (const D6ExportRow& r : LoadD6ExportRows(db_, {kEik}, periods_)) ids_.push_back(r.ID);
+    for (const D6ExportRow& r : LoadD6ExportRows(db, {kEik}, periods_)) ids_.push_back(r.ID);
   }
-  ~Fixture() {
-    db_.Close();
-    std::error_code ec;
-    fs::remove_all(folder_, ec);
-  }
-
-  Database& db() { return db_; }
+  Database& db() { return scratch_.db(); }
   const std::vector<int64_t>& ids() const { return ids_; }
   const std::vector<D6Period>& periods() const { return periods_; }
-  std::string File(const std::string& name) const { return (folder_ / name).string(); }
-  std::string Folder() const { return folder_.string(); }
+  std::string File(const std::string& name) const { return scratch_.File(name); }
+  std::string Folder() const { return scratch_.Folder(); }
 
  private:
-  fs::path folder_;
-  Database db_;
+  ScratchFolder scratch_{"tarv-export6-bench"};
   std::vector<int64_t> ids_;
   std::vector<D6Period> periods_;
 };

@@ -1,12 +1,11 @@
 // The lookups the file checker makes for every record: change date, pattern row, rate list,
 // NOT_NULL and calendar, once through the database and once through ReferenceCache.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 
+#include "bench_support.h"
 #include "store/reference_tables.h"
 
 namespace {
@@ -17,11 +16,8 @@ using namespace tarv;
 class Fixture {
  public:
   Fixture() {
-    path_ = (std::filesystem::temp_directory_path() /
-             ("tarv-bench-" + std::to_string(getpid()) + ".db"))
-                .string();
-    db_.Create(path_);
-    db_.ExecuteScript(
+    Database& db = scratch_.db();
+    db.ExecuteScript(
         "CREATE TABLE DATEOFCHANGES (C120 TEXT, C122 TEXT, C123 TEXT, SOCIAL TEXT, HEALTH TEXT,"
         " C21_MIN_MAX TEXT, C21_MIN_MAX_26 TEXT, ADD_VAL TEXT, D3 TEXT);"
         "CREATE TABLE NOT_NULL (C16_4 TEXT, C161 TEXT, C162 TEXT, C167 TEXT, C168 TEXT,"
@@ -36,38 +32,33 @@ class Fixture {
         " C21 TEXT, C24 TEXT, C27 TEXT, C29 TEXT, C34 TEXT, C1801 TEXT, C1802 TEXT, C2001 TEXT,"
         " C2002 TEXT, C2201 TEXT, C2202 TEXT, C222 TEXT, C23 TEXT, C25 TEXT, C2601 TEXT,"
         " C2602 TEXT, C30 TEXT);");
-    Transaction tx(db_);
+    Transaction tx(db);
     for (int year = 2003; year <= 2026; ++year) {
-      db_.Execute("INSERT INTO DATEOFCHANGES (SOCIAL, ADD_VAL) VALUES (?, ?)",
+      db.Execute("INSERT INTO DATEOFCHANGES (SOCIAL, ADD_VAL) VALUES (?, ?)",
                   {std::to_string(year) + "01", std::to_string(year) + "01"});
-      db_.Execute("INSERT INTO ADD_VAL (PERIOD, C21) VALUES (?, 3400)",
+      db.Execute("INSERT INTO ADD_VAL (PERIOD, C21) VALUES (?, 3400)",
                   {std::to_string(year) + "01"});
-      db_.Execute("INSERT INTO KALENDAR (YEAR, \"03\") VALUES (?, ?)",
+      db.Execute("INSERT INTO KALENDAR (YEAR, \"03\") VALUES (?, ?)",
                   {std::to_string(year), "0011111001111100111110011111111"});
     }
     const char* patterns[] = {"0", ">0", ">=0"};
     for (int i = 0; i < 300; ++i) {
       char kind[8];
       std::snprintf(kind, sizeof kind, "%02d", i % 60);
-      db_.Execute(
+      db.Execute(
           "INSERT INTO VT01_202101_2 (C12, C16, C161_16A, C162, C163, C164, C165, C17, C21, "
           "C29, C34, C2201, C2202, C222, C23, C25, C2601, C2602, C30) "
           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
           {kind, ">0", patterns[i % 3], patterns[(i / 3) % 3], "0", ">=0", patterns[i % 2], ">=0",
            ">0", ">=0", ">=0", "8.22", "6.58", "0.4/0.7", "0", "0", "2.8", "2.2", "0"});
-      db_.Execute("INSERT INTO NOT_NULL (C16_4, C31) VALUES (?, ?)", {kind, kind});
+      db.Execute("INSERT INTO NOT_NULL (C16_4, C31) VALUES (?, ?)", {kind, kind});
     }
     tx.Commit();
   }
-  ~Fixture() {
-    db_.Close();
-    std::filesystem::remove(path_);
-  }
-  Database& db() { return db_; }
+  Database& db() { return scratch_.db(); }
 
  private:
-  std::string path_;
-  Database db_;
+  ScratchDatabase scratch_{"tarv-bench", false};
 };
 
 Fixture& Shared() {

@@ -3,17 +3,13 @@
 // building rows; and loading one of them into the entry screen.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
-#include "app/resources.h"
+#include "bench_support.h"
 #include "form6/add_tarv6.h"
 #include "form6/d6_record.h"
 #include "form6/report6.h"
-#include "store/schema_loader.h"
-#include "ui/prompter.h"
 
 namespace {
 
@@ -22,34 +18,11 @@ using namespace tarv;
 constexpr int kRows = 10000;
 constexpr const char* kEik = "121212121";
 
-class QuietPrompter : public Prompter {
- public:
-  Answer Show(const std::string&, const std::string&, MessageIcon, MessageButtons) override {
-    return Answer::kNo;
-  }
-  std::optional<std::string> OpenFileName(const std::string&, const std::string&,
-                                          const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> SaveFileName(const std::string&, const std::string&,
-                                          const std::string&) override {
-    return std::nullopt;
-  }
-  std::unique_ptr<Progress> StartProgress(const std::string&, long long) override {
-    return nullptr;
-  }
-  void OpenForUser(const std::string&) override {}
-};
-
 class D6BenchStore {
  public:
   D6BenchStore() {
-    path_ = (std::filesystem::temp_directory_path() /
-             ("tarv-bench-d6-" + std::to_string(getpid()) + ".db"))
-                .string();
-    db_.Create(path_);
-    LoadSchema(db_, ResourcePath("schema.sql"));
-    Transaction tx(db_);
+    Database& db = scratch_.db();
+    Transaction tx(db);
     D6Record r;
     r.EIK = kEik;
     r.DATE_CREATE = "2024/06/01 09:30";
@@ -60,19 +33,14 @@ class D6BenchStore {
       r.columns[1] = i % 3 ? D6Column{} : D6Column{"0",    "8",          std::to_string(month),
                                                    "2024", "31/12/2024", {0, 0, 0, 0, 0, 0, 99, 1}};
       r.SEND = i % 2 ? "1" : "";
-      InsertD6Record(db_, r);
+      InsertD6Record(db, r);
     }
     tx.Commit();
   }
-  ~D6BenchStore() {
-    db_.Close();
-    std::filesystem::remove(path_);
-  }
-  Database& db() { return db_; }
+  Database& db() { return scratch_.db(); }
 
  private:
-  std::string path_;
-  Database db_;
+  ScratchDatabase scratch_{"tarv-bench-d6"};
 };
 
 D6BenchStore& Store() {
@@ -81,7 +49,7 @@ D6BenchStore& Store() {
 }
 
 void BM_Report6Fill(benchmark::State& state) {
-  QuietPrompter prompter;
+  SilentPrompter prompter;
   for (auto _ : state) {
     CReport6 list(Store().db(), prompter, kEik);
     list.Fill();
@@ -109,7 +77,7 @@ void BM_BareQuery(benchmark::State& state) {
 BENCHMARK(BM_BareQuery)->Unit(benchmark::kMillisecond);
 
 void BM_OpenForEdit(benchmark::State& state) {
-  QuietPrompter prompter;
+  SilentPrompter prompter;
   Employer employer;
   employer.EIK = kEik;
   for (auto _ : state) {

@@ -1,9 +1,9 @@
 #include "cli/check_d1_command.h"
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "cli/check_support.h"
 #include "cli/session.h"
 #include "form1/check_d1.h"
 #include "text/format.h"
@@ -11,15 +11,10 @@
 namespace tarv {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using Json = CheckJson;
 
 // An amount as a JSON number with the value the reports show (rounded to the stotinka).
 Json Amount(double value) { return Json(ParseCDouble(FormatAmount(value))); }
-
-// One JSON object a line; a text that is not valid UTF-8 never ends the output.
-std::string JsonLine(const Json& value) {
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
-}
 
 // The report's CR LF line ends as the terminal's.
 std::string TerminalLines(std::string text) {
@@ -27,14 +22,6 @@ std::string TerminalLines(std::string text) {
   out.reserve(text.size());
   for (char c : text) {
     if (c != '\r') out += c;
-  }
-  return out;
-}
-
-Json JsonCodes(const CCheckD1Dlg& screen, const CheckedRecord& record) {
-  Json out = Json::array();
-  for (int code : record.codes.List()) {
-    out.push_back({{"code", code}, {"text", screen.CodeText(code)}});
   }
   return out;
 }
@@ -76,14 +63,7 @@ Json JsonStatistics(const D1FileReader& reader) {
 }  // namespace
 
 CLI::App* CheckD1Command::Register(CLI::App& app) {
-  CLI::App* check = nullptr;
-  try {
-    check = app.get_subcommand("check");
-  } catch (const CLI::OptionNotFound&) {
-    check = app.add_subcommand("check", "Проверява файл с декларации");
-    check->require_subcommand(1);
-  }
-  CLI::App* d1 = check->add_subcommand(
+  CLI::App* d1 = CheckCommandGroup(app)->add_subcommand(
       "d1", "Проверява файл с декларации Обр.1 и записва Report.txt и Report_Errors.txt");
   d1->add_option("ФАЙЛ", file_, "Файлът за проверка")->required()->type_name("");
   d1->add_option("--report-dir", report_dir_,
@@ -122,19 +102,9 @@ int CheckD1Command::Run(CliStreams& io) {
   if (!screen.Finished()) return 2;  // the database failed while reading (shown)
   const D1FileReader& reader = *screen.reader();
   // A report that cannot be written ends the command with the reason.
-  auto report_failed = [&] {
-    io.err << screen.ReportError() << "\n";
-    return 2;
-  };
-  if (!screen.ReportWritten()) return report_failed();
-  const bool errors_written = screen.CanPrintErrors() && screen.PrintErrors();
-  if (screen.CanPrintErrors() && !errors_written) return report_failed();
-  if (!errors_written) {
-    // A Report_Errors.txt of an earlier check would stand beside this Report.txt as if it
-    // belonged to it.
-    std::error_code ec;
-    std::filesystem::remove(screen.ErrorReportPath(), ec);
-  }
+  const std::optional<bool> reports = FinishCheckReports(screen, io.err);
+  if (!reports) return 2;
+  const bool errors_written = *reports;
 
   const auto& records = reader.Records();
   std::vector<bool> noted(static_cast<size_t>(reader.LastStatsYear() + 1) * 13, false);
@@ -157,9 +127,9 @@ int CheckD1Command::Run(CliStreams& io) {
                    {"egn", key.egn},
                    {"kind", key.kind},
                    {"correction", key.correction},
-                   {"codes", JsonCodes(screen, record)}};
+                   {"codes", CheckJsonCodes(screen, record.codes.List())}};
       if (!notes.empty()) line["notes"] = JsonNotes(notes);
-      out += JsonLine(line);
+      out += CheckJsonLine(line);
     } else if (rejected) {
       // A month without reference data is noted once, before its first rejected record.
       const int year = record.year, month = reader.RecordMonth(i);
@@ -172,9 +142,7 @@ int CheckD1Command::Run(CliStreams& io) {
       const std::string egn = screen.RecordKey(i).egn;
       if (!egn.empty()) out += " (ЕГН " + egn + ")";
       out += ":\n";
-      for (int code : record.codes.List()) {
-        out += "  " + std::to_string(code) + " " + screen.CodeText(code) + "\n";
-      }
+      out += CheckCodeLines(screen, record.codes.List());
       for (const std::string& note : notes) out += "  " + note + "\n";
     }
     if (out.size() >= 1 << 16) flush();
@@ -193,7 +161,7 @@ int CheckD1Command::Run(CliStreams& io) {
     if (reader.InvalidFormat()) summary["format_faults"] = JsonNotes(D1FormatFaultLines(reader));
     const std::vector<std::string> file_notes = D1FileNoteLines(reader);
     if (!file_notes.empty()) summary["notes"] = JsonNotes(file_notes);
-    out += JsonLine(summary);
+    out += CheckJsonLine(summary);
   } else {
     // The report of an invalid file is one line without a line end; the totals go below it.
     std::string report = TerminalLines(D1ReportText(reader));

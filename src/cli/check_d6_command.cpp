@@ -1,41 +1,13 @@
 #include "cli/check_d6_command.h"
 
-#include <filesystem>
-#include <nlohmann/json.hpp>
-
+#include "cli/check_support.h"
 #include "cli/session.h"
 #include "form6/check_d6.h"
 
 namespace tarv {
-namespace {
-
-using D6Json = nlohmann::ordered_json;
-
-// One JSON object a line; a text that is not valid UTF-8 never ends the output.
-std::string D6JsonLine(const D6Json& value) {
-  return value.dump(-1, ' ', false, D6Json::error_handler_t::replace) + "\n";
-}
-
-D6Json D6JsonCodes(const CCheckD6Dlg& screen, const D6LineVerdict* finding) {
-  D6Json out = D6Json::array();
-  if (!finding) return out;
-  for (int code : finding->codes.List()) {
-    out.push_back({{"code", code}, {"text", screen.CodeText(code)}});
-  }
-  return out;
-}
-
-}  // namespace
 
 CLI::App* CheckD6Command::Register(CLI::App& app) {
-  CLI::App* check = nullptr;
-  try {
-    check = app.get_subcommand("check");
-  } catch (const CLI::OptionNotFound&) {
-    check = app.add_subcommand("check", "Проверява файл с декларации");
-    check->require_subcommand(1);
-  }
-  CLI::App* d6 = check->add_subcommand(
+  CLI::App* d6 = CheckCommandGroup(app)->add_subcommand(
       "d6", "Проверява файл с декларации Обр.6 и записва Report6.txt и Report_Errors.txt");
   d6->add_option("ФАЙЛ", file_, "Файлът за проверка")->required()->type_name("");
   d6->add_option("--report-dir", report_dir_,
@@ -57,19 +29,9 @@ int CheckD6Command::Run(CliStreams& io) {
   const D6FileReader& reader = *screen.reader();
   if (reader.LineCount() == 0) return 2;  // said by the screen
   // A report that cannot be written ends the command with the reason, never with a silent 0.
-  auto report_failed = [&] {
-    io.err << screen.ReportError() << "\n";
-    return 2;
-  };
-  if (!screen.ReportWritten()) return report_failed();
-  const bool errors_written = screen.CanPrintErrors() && screen.PrintErrors();
-  if (screen.CanPrintErrors() && !errors_written) return report_failed();
-  if (!errors_written) {
-    // A Report_Errors.txt of an earlier check would stand beside this Report6.txt as if it
-    // belonged to it.
-    std::error_code ec;
-    std::filesystem::remove(screen.ErrorReportPath(), ec);
-  }
+  const std::optional<bool> reports = FinishCheckReports(screen, io.err);
+  if (!reports) return 2;
+  const bool errors_written = *reports;
 
   std::string out;
   auto flush = [&] {
@@ -80,25 +42,23 @@ int CheckD6Command::Run(CliStreams& io) {
   for (size_t i = 0; i < lines; ++i) {
     const D6LineVerdict* finding = reader.Finding(i);
     if (json_) {
-      out += D6JsonLine({{"line", i + 1},
+      out += CheckJsonLine({{"line", i + 1},
                          {"accepted", finding == nullptr},
                          {"read", !finding || !finding->Unread()},
                          {"eik", screen.CellText(i, 1)},
-                         {"codes", D6JsonCodes(screen, finding)}});
+                         {"codes", CheckJsonCodes(screen, finding ? finding->codes.List() : std::vector<int>{})}});
     } else if (finding) {
       out +=
           "Ред №" + std::to_string(i + 1) + (finding->Unread() ? " не е прочетен" : " е отхвърлен");
       const std::string eik = screen.CellText(i, 1);
       if (!eik.empty()) out += " (БУЛСТАТ " + eik + ")";
       out += ":\n";
-      for (int code : finding->codes.List()) {
-        out += "  " + std::to_string(code) + " " + screen.CodeText(code) + "\n";
-      }
+      out += CheckCodeLines(screen, finding->codes.List());
     }
     if (out.size() >= 1 << 16) flush();
   }
   if (json_) {
-    out += D6JsonLine({{"lines", lines},
+    out += CheckJsonLine({{"lines", lines},
                        {"accepted", reader.AcceptedCount()},
                        {"rejected", reader.RejectedCount()},
                        {"unread", reader.UnreadCount()},

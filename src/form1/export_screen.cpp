@@ -1,8 +1,6 @@
 #include "form1/export_screen.h"
 
 #include <algorithm>
-#include <ctime>
-#include <filesystem>
 #include <map>
 
 #include "form1/d1_person.h"
@@ -53,7 +51,7 @@ CExport::CExport(CTARV1Doc& doc, Prompter& prompter)
 
 void CExport::SetMembers(std::vector<std::string> eiks) {
   members_ = std::move(eiks);
-  rows_.clear();
+  rows_.items().clear();
   last_year_ = 0;
 }
 
@@ -75,21 +73,11 @@ std::vector<D1Period> CExport::OfferedPeriods() {
 
 std::vector<D1Period> CExport::OfferedPeriodsOf(
     const std::vector<std::pair<int, int>>& year_months) {
-  const std::vector<D1Period> offered = OfferedPeriods();
-  std::vector<D1Period> chosen;
-  for (const auto& [year, month] : year_months) {
-    for (const D1Period& o : offered) {
-      if (ParseCDouble(o.YEAR) == year && ParseCDouble(o.MONTH) == month &&
-          std::find(chosen.begin(), chosen.end(), o) == chosen.end()) {
-        chosen.push_back(o);
-      }
-    }
-  }
-  return chosen;
+  return PeriodsOfNumbers(OfferedPeriods(), year_months);
 }
 
 bool CExport::LoadPeriods(const std::vector<D1Period>& periods) {
-  rows_.clear();
+  rows_.items().clear();
   last_year_ = 0;
   std::vector<ExportRow> rows;
   try {
@@ -98,7 +86,7 @@ bool CExport::LoadPeriods(const std::vector<D1Period>& periods) {
     ShowDbError(e);
     return false;
   }
-  rows_.reserve(rows.size());
+  rows_.items().reserve(rows.size());
   std::map<std::string, std::string> names;
   try {
     for (auto& r : rows) {
@@ -108,10 +96,10 @@ bool CExport::LoadPeriods(const std::vector<D1Period>& periods) {
           it->second = person->FAMILY + " " + person->INITIALS;
         }
       }
-      rows_.push_back({std::move(r), false, it->second});
+      rows_.items().push_back({std::move(r), false, it->second});
     }
   } catch (const DbError& e) {
-    rows_.clear();
+    rows_.items().clear();
     ShowDbError(e);
     return false;
   }
@@ -126,70 +114,10 @@ std::string CExport::CellText(size_t row, int column) const {
   return ShownTimeStamp(text);
 }
 
-void CExport::SetTicked(size_t row, bool ticked, const std::vector<size_t>& selected) {
-  rows_.at(row).ticked = ticked;
-  if (std::find(selected.begin(), selected.end(), row) == selected.end()) return;
-  for (size_t s : selected) {
-    if (s < rows_.size()) rows_[s].ticked = ticked;
-  }
-}
-
-void CExport::TickAll() {
-  for (auto& r : rows_) r.ticked = true;
-}
-
-void CExport::TickUnsent() {
-  for (auto& r : rows_) {
-    if (!r.row.Sent()) r.ticked = true;
-  }
-}
-
-void CExport::UntickAll() {
-  for (auto& r : rows_) r.ticked = false;
-}
-
-size_t CExport::TickedCount() const {
-  return static_cast<size_t>(
-      std::count_if(rows_.begin(), rows_.end(), [](const ListRow& r) { return r.ticked; }));
-}
-
-bool CExport::CanTickAll() const {
-  return std::any_of(rows_.begin(), rows_.end(), [](const ListRow& r) { return !r.ticked; });
-}
-
-bool CExport::CanTickUnsent() const {
-  return std::any_of(rows_.begin(), rows_.end(),
-                     [](const ListRow& r) { return !r.ticked && !r.row.Sent(); });
-}
-
-void CExport::SortBy(int column) {
-  std::vector<std::vector<std::string>> texts;
-  texts.reserve(rows_.size());
-  for (const ListRow& r : rows_) {
-    std::vector<std::string> cells;
-    cells.reserve(kExportColumnCount);
-    for (int c = 0; c < kExportColumnCount; ++c) cells.push_back(r.row.Text(c));
-    texts.push_back(std::move(cells));
-  }
-  const std::vector<size_t> order = sort_.Click(column, texts);
-  std::vector<ListRow> sorted;
-  sorted.reserve(rows_.size());
-  for (size_t i : order) sorted.push_back(std::move(rows_[i]));
-  rows_ = std::move(sorted);
-}
-
 std::vector<ExportRow> CExport::TickedRows() const {
   std::vector<ExportRow> out;
-  for (const ListRow& r : rows_) {
+  for (const ListRow& r : rows_.items()) {
     if (r.ticked) out.push_back(r.row);
-  }
-  return out;
-}
-
-std::vector<int64_t> CExport::TickedIds() const {
-  std::vector<int64_t> out;
-  for (const ListRow& r : rows_) {
-    if (r.ticked) out.push_back(r.row.ID);
   }
   return out;
 }
@@ -207,14 +135,12 @@ std::optional<SubmissionResult> CExport::Write() {
   const std::optional<int> variant = PreCheck();
   if (!variant) return std::nullopt;
 
-  namespace fs = std::filesystem;
-  const std::string folder = JoinPath(output_folder_, ExportFolderDate(std::time(nullptr)));
-  std::error_code ec;
-  fs::create_directory(folder, ec);
-  if (ec && !fs::is_directory(folder)) {
+  const std::optional<std::string> made = CreateExportFolder(output_folder_);
+  if (!made) {
     prompter_.Error(kInstallationProblemMessage, kD1ExportCaption);
     return std::nullopt;
   }
+  const std::string folder = *made;
   export_folder_ = folder;
 
   const std::optional<std::string> path =
@@ -240,7 +166,7 @@ std::optional<SubmissionResult> CExport::WriteFile(const std::string& path) {
   groups_.clear();
   SubmissionResult result;
   try {
-    result = WriteSubmissionFile(db_, TickedIds(), path, Mode());
+    result = WriteSubmissionFile(db_, rows_.TickedIds(), path, Mode());
   } catch (const DbError& e) {
     ShowDbError(e);
     return std::nullopt;
@@ -251,11 +177,7 @@ std::optional<SubmissionResult> CExport::WriteFile(const std::string& path) {
     return std::nullopt;
   }
   // The list shows the written rows as sent; order and ticks stay.
-  std::vector<int64_t> written = result.written_ids;
-  std::sort(written.begin(), written.end());
-  for (ListRow& r : rows_) {
-    if (std::binary_search(written.begin(), written.end(), r.row.ID)) r.row.SEND = "1";
-  }
+  rows_.MarkWritten(result.written_ids);
   groups_ = result.groups;
   return result;
 }
@@ -264,7 +186,7 @@ std::optional<std::vector<RecapGroup>> CExport::Calculate() {
   groups_.clear();
   if (!PreCheck()) return std::nullopt;
   try {
-    groups_ = SumExportRecap(db_, TickedIds());
+    groups_ = SumExportRecap(db_, rows_.TickedIds());
   } catch (const DbError& e) {
     ShowDbError(e);
     return std::nullopt;

@@ -16,6 +16,7 @@
 #include "store/database.h"
 #include "ui/list_sort.h"
 #include "ui/prompter.h"
+#include "ui/tick_list.h"
 
 namespace tarv {
 
@@ -71,21 +72,24 @@ class CExport {
   // A cell as the list shows it: the EGN with the person's family name and initials beside
   // it, dates as dd.mm.yyyy; the other cells as the row holds them.
   std::string CellText(size_t row, int column) const;
-  bool Ticked(size_t row) const { return rows_.at(row).ticked; }
+  bool Ticked(size_t row) const { return rows_.Ticked(row); }
   // Ticks or unticks `row`; when it is among the `selected` rows, all of them get that state.
-  void SetTicked(size_t row, bool ticked, const std::vector<size_t>& selected = {});
-  void TickAll();     // "Избор всички"
-  void TickUnsent();  // "Непратени": ticks every row not yet sent; ticked rows stay ticked
-  void UntickAll();   // "Откажи всички"
+  void SetTicked(size_t row, bool ticked, const std::vector<size_t>& selected = {}) {
+    rows_.SetTicked(row, ticked, selected);
+  }
+  void TickAll() { rows_.TickAll(); }  // "Избор всички"
+  // "Непратени": ticks every row not yet sent; ticked rows stay ticked.
+  void TickUnsent() { rows_.TickUnsent(); }
+  void UntickAll() { rows_.UntickAll(); }  // "Откажи всички"
   // "Брой избрани:".
-  size_t TickedCount() const;
+  size_t TickedCount() const { return rows_.TickedCount(); }
   // A header click: by the column's text, the year and month columns as one text. Ticks move
   // with their rows.
-  void SortBy(int column);
+  void SortBy(int column) { rows_.SortBy(sort_, column, kExportColumnCount); }
 
   bool CanWrite() const { return TickedCount() > 0; }
-  bool CanTickAll() const;
-  bool CanTickUnsent() const;
+  bool CanTickAll() const { return rows_.CanTickAll(); }
+  bool CanTickUnsent() const { return rows_.CanTickUnsent(); }
   bool CanUntickAll() const { return TickedCount() > 0; }
   // "Изчисли": some row ticked and the last period loaded is after 2013.
   bool CanCalculate() const { return TickedCount() > 0 && last_year_ > 2013; }
@@ -122,12 +126,13 @@ class CExport {
     ExportRow row;
     bool ticked = false;
     std::string name;  // "FAMILY INITIALS" of the person, "" when unknown
+    bool Sent() const { return row.Sent(); }
+    void MarkSent() { row.SEND = "1"; }
   };
 
   // The variant of the ticked rows, or none after showing why they may not go into one file.
   std::optional<int> PreCheck();
   std::optional<SubmissionResult> WriteFile(const std::string& path);
-  std::vector<int64_t> TickedIds() const;
   void ShowDbError(const DbError& e);
 
   Database& db_;
@@ -135,7 +140,7 @@ class CExport {
   std::string output_folder_;
   Prompter& prompter_;
   std::vector<std::string> members_;
-  std::vector<ListRow> rows_;
+  TickList<ListRow> rows_;
   int last_year_ = 0;
   ListSort sort_;
   std::string export_folder_;

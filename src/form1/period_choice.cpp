@@ -27,6 +27,20 @@ std::vector<D1Period> LoadD1Periods(Database& db, const std::vector<std::string>
   return periods;
 }
 
+std::vector<D1Period> PeriodsOfNumbers(const std::vector<D1Period>& offered,
+                                       const std::vector<std::pair<int, int>>& year_months) {
+  std::vector<D1Period> chosen;
+  for (const auto& [year, month] : year_months) {
+    for (const D1Period& o : offered) {
+      if (ParseCDouble(o.YEAR) == year && ParseCDouble(o.MONTH) == month &&
+          std::find(chosen.begin(), chosen.end(), o) == chosen.end()) {
+        chosen.push_back(o);
+      }
+    }
+  }
+  return chosen;
+}
+
 CPeriodChoice::CPeriodChoice(std::vector<D1Period> periods, Mode mode) : mode_(mode) {
   rows_.reserve(periods.size());
   for (auto& p : periods) rows_.push_back({std::move(p), false});

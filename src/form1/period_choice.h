@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/database.h"
@@ -21,6 +22,11 @@ struct D1Period {
 // month, as numbers; equal numbers by their texts). Each pair appears once however many of the
 // employers have it.
 std::vector<D1Period> LoadD1Periods(Database& db, const std::vector<std::string>& employers);
+
+// The periods of `offered` with these (year, month) numbers, each once, in the order asked: a
+// stored month matches by its number however it was written ("1" or "01").
+std::vector<D1Period> PeriodsOfNumbers(const std::vector<D1Period>& offered,
+                                       const std::vector<std::pair<int, int>>& year_months);
 
 // The screen's logic. Single choice: "Избери" returns the selected row. Multiple choice (the
 // export): rows carry check marks and "Избери" returns the ticked rows in list order.

@@ -1,11 +1,9 @@
 #include "form6/export_screen.h"
 
 #include <algorithm>
-#include <ctime>
 #include <filesystem>
 
 #include "form6/d6_rules.h"
-#include "platform/settings.h"
 #include "text/format.h"
 
 namespace tarv {
@@ -21,7 +19,7 @@ CExport6::CExport6(CTARV1Doc& doc, Prompter& prompter)
 
 void CExport6::SetMembers(std::vector<std::string> eiks) {
   members_ = std::move(eiks);
-  rows_.clear();
+  rows_.items().clear();
 }
 
 std::vector<std::string> CExport6::Employers() const {
@@ -42,17 +40,7 @@ std::vector<D6Period> CExport6::OfferedPeriods() {
 
 std::vector<D6Period> CExport6::OfferedPeriodsOf(
     const std::vector<std::pair<int, int>>& year_months) {
-  const std::vector<D6Period> offered = OfferedPeriods();
-  std::vector<D6Period> chosen;
-  for (const auto& [year, month] : year_months) {
-    for (const D6Period& o : offered) {
-      if (ParseCDouble(o.YEAR) == year && ParseCDouble(o.MONTH) == month &&
-          std::find(chosen.begin(), chosen.end(), o) == chosen.end()) {
-        chosen.push_back(o);
-      }
-    }
-  }
-  return chosen;
+  return PeriodsOfNumbers(OfferedPeriods(), year_months);
 }
 
 bool CExport6::AcceptPeriods(const std::vector<D6Period>& chosen) {
@@ -67,7 +55,7 @@ bool CExport6::AcceptPeriods(const std::vector<D6Period>& chosen) {
 }
 
 bool CExport6::LoadPeriods(const std::vector<D6Period>& periods) {
-  rows_.clear();
+  rows_.items().clear();
   std::vector<D6ExportRow> rows;
   try {
     rows = LoadD6ExportRows(db_, Employers(), periods);
@@ -75,8 +63,8 @@ bool CExport6::LoadPeriods(const std::vector<D6Period>& periods) {
     ShowDbError(e);
     return false;
   }
-  rows_.reserve(rows.size());
-  for (auto& r : rows) rows_.push_back({std::move(r), false});
+  rows_.items().reserve(rows.size());
+  for (auto& r : rows) rows_.items().push_back({std::move(r), false});
   return true;
 }
 
@@ -85,67 +73,13 @@ std::string CExport6::CellText(size_t row, int column) const {
   return column == 18 || column == 19 ? ShownTimeStamp(text) : text;
 }
 
-void CExport6::SetTicked(size_t row, bool ticked, const std::vector<size_t>& selected) {
-  rows_.at(row).ticked = ticked;
-  if (std::find(selected.begin(), selected.end(), row) == selected.end()) return;
-  for (size_t s : selected) {
-    if (s < rows_.size()) rows_[s].ticked = ticked;
-  }
-}
-
-void CExport6::TickAll() {
-  for (auto& r : rows_) r.ticked = true;
-}
-
-void CExport6::TickUnsent() {
-  for (auto& r : rows_) {
-    if (!r.row.sent) r.ticked = true;
-  }
-}
-
-void CExport6::UntickAll() {
-  for (auto& r : rows_) r.ticked = false;
-}
-
-size_t CExport6::TickedCount() const {
-  return static_cast<size_t>(
-      std::count_if(rows_.begin(), rows_.end(), [](const ListRow& r) { return r.ticked; }));
-}
-
-bool CExport6::CanTickAll() const {
-  return std::any_of(rows_.begin(), rows_.end(), [](const ListRow& r) { return !r.ticked; });
-}
-
-bool CExport6::CanTickUnsent() const {
-  return std::any_of(rows_.begin(), rows_.end(),
-                     [](const ListRow& r) { return !r.ticked && !r.row.sent; });
-}
-
-void CExport6::SortBy(int column) {
-  std::vector<std::vector<std::string>> texts;
-  texts.reserve(rows_.size());
-  for (const ListRow& r : rows_) {
-    std::vector<std::string> cells;
-    cells.reserve(kD6ExportColumnCount);
-    for (int c = 0; c < kD6ExportColumnCount; ++c) cells.push_back(r.row.Text(c));
-    texts.push_back(std::move(cells));
-  }
-  const std::vector<size_t> order = sort_.Click(column, texts);
-  std::vector<ListRow> sorted;
-  sorted.reserve(rows_.size());
-  for (size_t i : order) sorted.push_back(std::move(rows_[i]));
-  rows_ = std::move(sorted);
-}
-
 std::optional<D6ExportOutcome> CExport6::Write() {
-  namespace fs = std::filesystem;
-  const std::string folder = JoinPath(output_folder_, ExportFolderDate(std::time(nullptr)));
-  std::error_code ec;
-  fs::create_directory(folder, ec);
-  if (ec && !fs::is_directory(folder)) {
+  const std::optional<std::string> made = CreateExportFolder(output_folder_);
+  if (!made) {
     prompter_.Error(kD6InstallationProblemMessage, kD6Caption);
     return std::nullopt;
   }
+  const std::string folder = *made;
   export_folder_ = folder;
 
   const std::optional<std::string> path =
@@ -169,10 +103,7 @@ std::optional<D6ExportOutcome> CExport6::WriteTo(const std::string& path) {
 
 std::optional<D6ExportOutcome> CExport6::WriteFile(const std::string& path,
                                                    const std::string& folder) {
-  std::vector<int64_t> ids;
-  for (const ListRow& r : rows_) {
-    if (r.ticked) ids.push_back(r.row.ID);
-  }
+  const std::vector<int64_t> ids = rows_.TickedIds();
   D6ExportOutcome outcome;
   try {
     outcome.file = WriteD6File(db_, ids, path, Mode());
@@ -188,11 +119,7 @@ std::optional<D6ExportOutcome> CExport6::WriteFile(const std::string& path,
   }
   outcome.path = path;
   // The list shows the written rows as sent; order and ticks stay.
-  std::vector<int64_t> written = outcome.file.written_ids;
-  std::sort(written.begin(), written.end());
-  for (ListRow& r : rows_) {
-    if (std::binary_search(written.begin(), written.end(), r.row.ID)) r.row.sent = true;
-  }
+  rows_.MarkWritten(outcome.file.written_ids);
   outcome.report_path = WriteD6Report(folder, SubmitterId(), outcome.file.summary);
   return outcome;
 }

@@ -15,6 +15,7 @@
 #include "store/database.h"
 #include "ui/list_sort.h"
 #include "ui/prompter.h"
+#include "ui/tick_list.h"
 
 namespace tarv {
 
@@ -67,19 +68,22 @@ class CExport6 {
   const D6ExportRow& Row(size_t row) const { return rows_.at(row).row; }
   // A cell as the list shows it: dates as dd.mm.yyyy, every other cell as the row holds it.
   std::string CellText(size_t row, int column) const;
-  bool Ticked(size_t row) const { return rows_.at(row).ticked; }
+  bool Ticked(size_t row) const { return rows_.Ticked(row); }
   // Checks or unchecks `row`; when it is among the `selected` rows, all of them get that state.
-  void SetTicked(size_t row, bool ticked, const std::vector<size_t>& selected = {});
-  void TickAll();     // "Избор всички"
-  void TickUnsent();  // "Непратени": every row not sent is checked; checked rows stay checked
-  void UntickAll();            // "Откажи всички"
-  size_t TickedCount() const;  // "Брой избрани:"
+  void SetTicked(size_t row, bool ticked, const std::vector<size_t>& selected = {}) {
+    rows_.SetTicked(row, ticked, selected);
+  }
+  void TickAll() { rows_.TickAll(); }  // "Избор всички"
+  // "Непратени": every row not sent is checked; checked rows stay checked.
+  void TickUnsent() { rows_.TickUnsent(); }
+  void UntickAll() { rows_.UntickAll(); }                    // "Откажи всички"
+  size_t TickedCount() const { return rows_.TickedCount(); }  // "Брой избрани:"
   // A header click: ascending by the column's stored text, byte by byte. Ticks move along.
-  void SortBy(int column);
+  void SortBy(int column) { rows_.SortBy(sort_, column, kD6ExportColumnCount); }
 
   bool CanWrite() const { return TickedCount() > 0; }
-  bool CanTickAll() const;
-  bool CanTickUnsent() const;
+  bool CanTickAll() const { return rows_.CanTickAll(); }
+  bool CanTickUnsent() const { return rows_.CanTickUnsent(); }
   bool CanUntickAll() const { return TickedCount() > 0; }
 
   // "Запис": creates today's folder under the output folder, asks for the file name (the
@@ -104,6 +108,8 @@ class CExport6 {
   struct ListRow {
     D6ExportRow row;
     bool ticked = false;
+    bool Sent() const { return row.sent; }
+    void MarkSent() { row.sent = true; }
   };
 
   std::optional<D6ExportOutcome> WriteFile(const std::string& path, const std::string& folder);
@@ -114,7 +120,7 @@ class CExport6 {
   std::string output_folder_;
   Prompter& prompter_;
   std::vector<std::string> members_;
-  std::vector<ListRow> rows_;
+  TickList<ListRow> rows_;
   ListSort sort_;
   std::string export_folder_;
   AfterWrite after_write_;

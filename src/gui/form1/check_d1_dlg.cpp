@@ -2,13 +2,11 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,55 +20,16 @@
 namespace tarv::gui {
 namespace {
 
-// The texts of the screen end their lines with CR LF; the text boxes want LF alone.
-QString BoxText(const std::string& text) {
-  QString q = Q(text);
-  q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return q;
+std::vector<QString> CheckD1Headers() {
+  std::vector<QString> headers;
+  for (const char* h : kCheckD1Headers) headers.push_back(QString::fromUtf8(h));
+  return headers;
 }
 
 }  // namespace
 
 CheckD1RecordsModel::CheckD1RecordsModel(CCheckD1Dlg& screen, QObject* parent)
-    : QAbstractTableModel(parent), screen_(screen) {}
-
-int CheckD1RecordsModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : shown_;
-}
-
-int CheckD1RecordsModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kCheckD1ColumnCount;
-}
-
-QVariant CheckD1RecordsModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= shown_) return {};
-  const auto row = static_cast<size_t>(index.row());
-  if (role == Qt::DisplayRole) return Q(screen_.CellText(row, index.column()));
-  if (role == Qt::DecorationRole && index.column() == 0 && screen_.Rejected(row)) {
-    return QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
-  }
-  return {};
-}
-
-QVariant CheckD1RecordsModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  if (section < 0 || section >= kCheckD1ColumnCount) return {};
-  return QString::fromUtf8(kCheckD1Headers[section]);
-}
-
-void CheckD1RecordsModel::Reset() {
-  beginResetModel();
-  shown_ = 0;
-  endResetModel();
-}
-
-void CheckD1RecordsModel::Grow() {
-  const int count = static_cast<int>(screen_.RecordCount());
-  if (count <= shown_) return;
-  beginInsertRows(QModelIndex(), shown_, count - 1);
-  shown_ = count;
-  endInsertRows();
-}
+    : ReadRowsModel(CheckD1Headers(), parent), screen_(screen) {}
 
 CheckD1Dialog::CheckD1Dialog(CMainFrame& frame)
     : CheckD1Dialog(frame.doc(), frame.prompter(), &frame) {}
@@ -86,13 +45,7 @@ CheckD1Dialog::CheckD1Dialog(CTARV1Doc& doc, Prompter& prompter, QWidget* parent
 
   list_ = new QTableView(this);
   model_ = new CheckD1RecordsModel(screen_, this);
-  list_->setModel(model_);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->verticalHeader()->hide();
-  // Every row has the same height: the view never measures a million rows.
-  list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  list_->horizontalHeader()->setHighlightSections(false);
+  SetUpReadList(list_, model_);
   connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           &CheckD1Dialog::ShowFindings);
 

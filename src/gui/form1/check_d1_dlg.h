@@ -4,7 +4,6 @@
 // widget per cell.
 #pragma once
 
-#include <QAbstractTableModel>
 #include <QDialog>
 #include <QPointer>
 #include <functional>
@@ -13,6 +12,7 @@
 
 #include "form1/check_d1.h"
 #include "gui/ui/find_button.h"
+#include "gui/ui/read_rows_model.h"
 
 class QPlainTextEdit;
 class QProgressBar;
@@ -25,25 +25,17 @@ class CMainFrame;
 
 // The records read so far: one row per line, the columns of the screen, the error icon in
 // the first column of a rejected record.
-class CheckD1RecordsModel : public QAbstractTableModel {
-  Q_OBJECT
-
+class CheckD1RecordsModel : public ReadRowsModel {
  public:
   explicit CheckD1RecordsModel(CCheckD1Dlg& screen, QObject* parent = nullptr);
 
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-  // A new file: no rows.
-  void Reset();
-  // Shows the records read since the last call.
-  void Grow();
+ protected:
+  size_t RowsRead() const override { return screen_.RecordCount(); }
+  std::string Cell(size_t row, int column) const override { return screen_.CellText(row, column); }
+  bool ShowsErrorIcon(size_t row) const override { return screen_.Rejected(row); }
 
  private:
   CCheckD1Dlg& screen_;
-  int shown_ = 0;
 };
 
 class CheckD1Dialog : public QDialog {

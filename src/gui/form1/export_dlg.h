@@ -2,54 +2,30 @@
 // screen's rows; every button forwards to CExport and the enabling follows its rules.
 #pragma once
 
-#include <QAbstractTableModel>
-#include <QDialog>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "form1/export_screen.h"
-#include "gui/ui/find_button.h"
-
-class QLineEdit;
-class QPushButton;
-class QTableView;
+#include "gui/ui/export_list_dlg.h"
+#include "gui/ui/tick_rows_model.h"
 
 namespace tarv::gui {
 
 class CMainFrame;
 
 // The rows of CExport: column 0 carries the check box and the error icon.
-class ExportRowsModel : public QAbstractTableModel {
-  Q_OBJECT
-
+class ExportRowsModel : public ScreenTickRowsModel<CExport> {
  public:
-  // `selected` tells which rows are selected when a check box is clicked: ticking one of them
-  // ticks them all.
   ExportRowsModel(CExport& screen, std::function<std::vector<size_t>()> selected,
                   QObject* parent = nullptr);
 
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-  Qt::ItemFlags flags(const QModelIndex& index) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-  // The rows changed in CExport (reloaded, sorted, ticked or marked sent).
-  void Reset();
-  void RowsChanged();
-
- signals:
-  void ticksChanged();
-
- private:
-  CExport& screen_;
-  std::function<std::vector<size_t>()> selected_;
+ protected:
+  bool ShowsErrorIcon(size_t row) const override { return screen_.Row(row).HasErrorIcon(); }
 };
 
-class CExportDlg : public QDialog {
+class CExportDlg : public ExportListDlg {
   Q_OBJECT
 
  public:
@@ -57,10 +33,7 @@ class CExportDlg : public QDialog {
   CExportDlg(CTARV1Doc& doc, Prompter& prompter, QWidget* parent = nullptr);
 
   CExport& screen() { return screen_; }
-  QTableView* list() const { return list_; }
   ExportRowsModel* model() const { return model_; }
-  QPushButton* button(const QString& caption) const { return FindButton(this, caption); }
-  QString CountText() const;
 
   // The period choice "За период" shows; replaceable by tests. Returns the chosen periods or
   // none when cancelled.
@@ -80,23 +53,14 @@ class CExportDlg : public QDialog {
   void ChoosePeriods();
   void ChooseMembers();
   void WriteFile();
-  void UpdateButtons();
-  std::vector<size_t> SelectedRows() const;
+  void UpdateButtons() override;
 
   CExport screen_;
   PeriodAsker ask_periods_;
   RecapShower show_recap_;
   MemberAsker ask_members_;
-  QTableView* list_;
   ExportRowsModel* model_;
-  QLineEdit* count_;
-  QPushButton* periods_;
-  QPushButton* write_;
-  QPushButton* tick_all_;
-  QPushButton* unsent_;
-  QPushButton* untick_all_;
   QPushButton* calculate_;
-  QPushButton* members_;
 };
 
 }  // namespace tarv::gui

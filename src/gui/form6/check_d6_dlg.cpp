@@ -1,13 +1,10 @@
 #include "gui/form6/check_d6_dlg.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -18,48 +15,18 @@
 
 namespace tarv::gui {
 
+namespace {
+
+std::vector<QString> CheckD6QtHeaders() {
+  std::vector<QString> headers;
+  for (const std::string& h : CheckD6Headers()) headers.push_back(Q(h));
+  return headers;
+}
+
+}  // namespace
+
 CheckD6LinesModel::CheckD6LinesModel(CCheckD6Dlg& screen, QObject* parent)
-    : QAbstractTableModel(parent), screen_(screen) {}
-
-int CheckD6LinesModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : shown_;
-}
-
-int CheckD6LinesModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kCheckD6ColumnCount;
-}
-
-QVariant CheckD6LinesModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= shown_) return {};
-  const auto row = static_cast<size_t>(index.row());
-  if (role == Qt::DisplayRole) return Q(screen_.CellText(row, index.column()));
-  // Every line with a code carries the icon, a line that was not read for its number of
-  // fields too: its row shows nothing else.
-  if (role == Qt::DecorationRole && index.column() == 0 && screen_.HasErrors(row)) {
-    return QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
-  }
-  return {};
-}
-
-QVariant CheckD6LinesModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  if (section < 0 || section >= kCheckD6ColumnCount) return {};
-  return Q(CheckD6Headers()[static_cast<size_t>(section)]);
-}
-
-void CheckD6LinesModel::Reset() {
-  beginResetModel();
-  shown_ = 0;
-  endResetModel();
-}
-
-void CheckD6LinesModel::Grow() {
-  const int count = static_cast<int>(screen_.RowCount());
-  if (count <= shown_) return;
-  beginInsertRows(QModelIndex(), shown_, count - 1);
-  shown_ = count;
-  endInsertRows();
-}
+    : ReadRowsModel(CheckD6QtHeaders(), parent), screen_(screen) {}
 
 CheckD6Dialog::CheckD6Dialog(CMainFrame& frame)
     : CheckD6Dialog(frame.doc(), frame.prompter(), &frame) {}
@@ -71,13 +38,7 @@ CheckD6Dialog::CheckD6Dialog(CTARV1Doc& doc, Prompter& prompter, QWidget* parent
 
   list_ = new QTableView(this);
   model_ = new CheckD6LinesModel(screen_, this);
-  list_->setModel(model_);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->verticalHeader()->hide();
-  // Every row has the same height: the view never measures a million rows.
-  list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  list_->horizontalHeader()->setHighlightSections(false);
+  SetUpReadList(list_, model_);
   connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           &CheckD6Dialog::ShowFindings);
 
@@ -150,9 +111,7 @@ void CheckD6Dialog::ShowFindings() {
     findings_->clear();
     return;
   }
-  QString text = Q(screen_.Findings(static_cast<size_t>(current.row())));
-  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  findings_->setPlainText(text);
+  findings_->setPlainText(BoxText(screen_.Findings(static_cast<size_t>(current.row()))));
 }
 
 void CheckD6Dialog::UpdateButtons() {

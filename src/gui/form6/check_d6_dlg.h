@@ -4,12 +4,12 @@
 // million lines costs no widget per cell.
 #pragma once
 
-#include <QAbstractTableModel>
 #include <QDialog>
 #include <string>
 
 #include "form6/check_d6.h"
 #include "gui/ui/find_button.h"
+#include "gui/ui/read_rows_model.h"
 
 class QPlainTextEdit;
 class QProgressBar;
@@ -21,26 +21,19 @@ namespace tarv::gui {
 class CMainFrame;
 
 // The lines read so far: one row per line, the columns of the screen, the error icon in the
-// first column of a line with a code.
-class CheckD6LinesModel : public QAbstractTableModel {
-  Q_OBJECT
-
+// first column of a line with a code, and of a line that was not read for its number of fields
+// too (its row shows nothing else).
+class CheckD6LinesModel : public ReadRowsModel {
  public:
   explicit CheckD6LinesModel(CCheckD6Dlg& screen, QObject* parent = nullptr);
 
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-  // A new file: no rows.
-  void Reset();
-  // Shows the lines read since the last call.
-  void Grow();
+ protected:
+  size_t RowsRead() const override { return screen_.RowCount(); }
+  std::string Cell(size_t row, int column) const override { return screen_.CellText(row, column); }
+  bool ShowsErrorIcon(size_t row) const override { return screen_.HasErrors(row); }
 
  private:
   CCheckD6Dlg& screen_;
-  int shown_ = 0;
 };
 
 class CheckD6Dialog : public QDialog {

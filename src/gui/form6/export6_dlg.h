@@ -3,8 +3,6 @@
 // enabling follows its rules.
 #pragma once
 
-#include <QAbstractTableModel>
-#include <QDialog>
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,42 +11,18 @@
 #include "form1/period_choice.h"
 #include "form6/export_screen.h"
 #include "gui/form1/period_dlg.h"
-#include "gui/ui/find_button.h"
-
-class QLineEdit;
-class QPushButton;
-class QTableView;
+#include "gui/ui/export_list_dlg.h"
+#include "gui/ui/tick_rows_model.h"
 
 namespace tarv::gui {
 
 class CMainFrame;
 
 // The rows of CExport6: column 0 ("ИЗПРАТЕН") carries the check box.
-class Export6RowsModel : public QAbstractTableModel {
-  Q_OBJECT
-
+class Export6RowsModel : public ScreenTickRowsModel<CExport6> {
  public:
-  // `selected` tells which rows are selected when a check box is clicked: checking one of them
-  // checks them all.
   Export6RowsModel(CExport6& screen, std::function<std::vector<size_t>()> selected,
                    QObject* parent = nullptr);
-
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
-  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
-  QVariant data(const QModelIndex& index, int role) const override;
-  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
-  Qt::ItemFlags flags(const QModelIndex& index) const override;
-  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-
-  void Reset();
-  void RowsChanged();
-
- signals:
-  void ticksChanged();
-
- private:
-  CExport6& screen_;
-  std::function<std::vector<size_t>()> selected_;
 };
 
 // The period choice of form 6: "Избери" closes it only when the screen accepts the periods
@@ -69,7 +43,7 @@ class CPeriod6Dlg : public CPeriodDlg {
   CExport6& screen_;
 };
 
-class CExport6Dlg : public QDialog {
+class CExport6Dlg : public ExportListDlg {
   Q_OBJECT
 
  public:
@@ -77,10 +51,7 @@ class CExport6Dlg : public QDialog {
   CExport6Dlg(CTARV1Doc& doc, Prompter& prompter, QWidget* parent = nullptr);
 
   CExport6& screen() { return screen_; }
-  QTableView* list() const { return list_; }
   Export6RowsModel* model() const { return model_; }
-  QPushButton* button(const QString& caption) const { return FindButton(this, caption); }
-  QString CountText() const;
 
   // The period choice "За период" shows; replaceable by tests. Returns the chosen periods or
   // none when cancelled.
@@ -95,21 +66,12 @@ class CExport6Dlg : public QDialog {
   void ChoosePeriods();
   void ChooseMembers();
   void WriteFile();
-  void UpdateButtons();
-  std::vector<size_t> SelectedRows() const;
+  void UpdateButtons() override;
 
   CExport6 screen_;
   PeriodAsker ask_periods_;
   MemberAsker ask_members_;
-  QTableView* list_;
   Export6RowsModel* model_;
-  QLineEdit* count_;
-  QPushButton* periods_;
-  QPushButton* write_;
-  QPushButton* tick_all_;
-  QPushButton* unsent_;
-  QPushButton* untick_all_;
-  QPushButton* members_;
 };
 
 }  // namespace tarv::gui
