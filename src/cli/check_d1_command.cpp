@@ -87,14 +87,7 @@ int CheckD1Command::Run(CliStreams& io) {
   screen.SetOpenReports(false);
   screen.SetThreads(threads_);
   if (!report_dir_.empty()) {
-    // The folder is made when missing; one that cannot be made ends the command with the reason.
-    std::error_code ec;
-    std::filesystem::create_directories(report_dir_, ec);
-    if (ec) {
-      io.err << "Папката \"" << report_dir_ << "\" не може да се създаде: " << ec.message()
-             << "\n";
-      return 2;
-    }
+    if (!MakeReportFolder(report_dir_, io.err)) return 2;
     screen.SetReportFolder(report_dir_);
   }
   if (!screen.OpenFile(file_)) return 2;

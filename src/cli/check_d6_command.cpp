@@ -23,7 +23,10 @@ int CheckD6Command::Run(CliStreams& io) {
   if (!session.Start()) return 2;
   CCheckD6Dlg screen(session.doc(), session.prompter());
   screen.SetOpenReports(false);
-  if (!report_dir_.empty()) screen.SetReportFolder(report_dir_);
+  if (!report_dir_.empty()) {
+    if (!MakeReportFolder(report_dir_, io.err)) return 2;
+    screen.SetReportFolder(report_dir_);
+  }
   if (!screen.OpenFile(file_)) return 2;
   screen.ReadToEnd();
   const D6FileReader& reader = *screen.reader();

@@ -48,6 +48,18 @@ std::string CheckCodeLines(const Screen& screen, const std::vector<int>& codes) 
   return out;
 }
 
+// The folder `--report-dir` names, made when missing; false (the reason said on `err`) when
+// it cannot be made.
+inline bool MakeReportFolder(const std::string& folder, std::ostream& err) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    err << "Папката \"" << folder << "\" не може да се създаде: " << ec.message() << "\n";
+    return false;
+  }
+  return true;
+}
+
 // After a checked file: the main report must have been written, and the error report is
 // written when a line has a code. None when either could not be written (the reason said on
 // `err`); otherwise whether the error report was written. Without one, an error report of an

@@ -105,13 +105,17 @@ TEST_F(CheckD6Cli, UnreadableFilesAndLinesAreNeverASuccess) {
   EXPECT_EQ(RunCliCaptured({"check", "d6"}).status, 2);
 }
 
-TEST_F(CheckD6Cli, AReportFolderThatCannotBeWrittenIsAnError) {
+TEST_F(CheckD6Cli, AMissingReportFolderIsMadeAndOneThatCannotBeWrittenIsAnError) {
   const std::string valid = Write({kValid});
-  fs::create_directories(dir_.File("reports/Report6.txt"));
   const auto missing =
       RunCliCaptured({"check", "d6", valid, "--report-dir", dir_.File("no/such/folder")});
-  EXPECT_EQ(missing.status, 2);
-  EXPECT_NE(missing.err.find("No such file or directory"), std::string::npos) << missing.err;
+  EXPECT_EQ(missing.status, 0) << missing.err;
+  EXPECT_TRUE(fs::is_regular_file(dir_.File("no/such/folder/Report6.txt")));
+  const auto under_file =
+      RunCliCaptured({"check", "d6", valid, "--report-dir", valid + "/reports"});
+  EXPECT_EQ(under_file.status, 2);
+  EXPECT_NE(under_file.err.find("не може да се създаде"), std::string::npos) << under_file.err;
+  fs::create_directories(dir_.File("reports/Report6.txt"));
   const auto folder = RunCliCaptured({"check", "d6", valid, "--report-dir", dir_.File("reports")});
   EXPECT_EQ(folder.status, 2);
   EXPECT_NE(folder.err.find("Report6.txt"), std::string::npos) << folder.err;

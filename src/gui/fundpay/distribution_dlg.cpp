@@ -87,7 +87,8 @@ CDistributionDlg::CDistributionDlg(CDistribution& screen, QWidget* parent)
   connect(delete_, &QPushButton::clicked, this, &CDistributionDlg::DeleteRow);
   connect(save, &QPushButton::clicked, this, &CDistributionDlg::SaveAndClose);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(qApp, &QApplication::focusChanged, this, &CDistributionDlg::OnFocusChanged);
+  focus_connection_ =
+      connect(qApp, &QApplication::focusChanged, this, &CDistributionDlg::OnFocusChanged);
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(head);
@@ -106,6 +107,8 @@ CDistributionDlg::CDistributionDlg(CDistribution& screen, QWidget* parent)
   Refresh();
   total_->setFocus(Qt::OtherFocusReason);
 }
+
+CDistributionDlg::~CDistributionDlg() { disconnect(focus_connection_); }
 
 QWidget* CDistributionDlg::FieldWidget(Field field) const {
   switch (field) {

@@ -23,6 +23,9 @@ class CDistributionDlg : public QDialog {
 
  public:
   CDistributionDlg(CDistribution& screen, QWidget* parent = nullptr);
+  // Drops the application-wide focus link first: the widgets' own destruction moves the
+  // focus, and that signal must not reach a dialog already half destroyed.
+  ~CDistributionDlg() override;
 
   CDistribution& screen() { return screen_; }
   QWidget* FieldWidget(CDistribution::Field field) const;
@@ -60,6 +63,7 @@ class CDistributionDlg : public QDialog {
   TextTableModel* model_;
   QTableView* rows_;
   bool checking_ = false;
+  QMetaObject::Connection focus_connection_;
 };
 
 // "Членове на ОК": the candidates with "OK" and "Cancel"; Enter or a double click chooses.
