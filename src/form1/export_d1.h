@@ -9,6 +9,7 @@
 
 #include "form1/period_choice.h"
 #include "form1/recap.h"
+#include "store/atomic_export.h"
 #include "store/database.h"
 
 namespace tarv {
@@ -17,8 +18,6 @@ namespace tarv {
 inline constexpr const char* kD1ExportCaption = "Декларация Обр.1";
 
 inline constexpr const char* kIncompatiblePeriodsMessage = "Има несъвместими периоди!";
-inline constexpr const char* kInstallationProblemMessage = "Има проблем с инсталацията(105)";
-inline constexpr const char* kCannotCreateFileMessage = "Couldn't create the file!";
 
 // The source tag of employer mode; in fund mode the fund's EIK stands in its place.
 inline constexpr std::string_view kD1SourceTag = "QPXD12008";

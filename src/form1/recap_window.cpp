@@ -131,14 +131,14 @@ std::string CRecap::CsvText() const {
 }
 
 std::string CRecap::Print(Prompter& prompter) const {
-  namespace fs = std::filesystem;
-  const std::string folder = JoinPath(output_folder_, ExportFolderDate(std::time(nullptr)));
-  std::error_code ec;
-  fs::create_directory(folder, ec);
-  if (!fs::is_directory(folder, ec)) {
+  const std::optional<std::string> made = CreateExportFolder(output_folder_);
+  if (!made) {
     prompter.Error(kInstallationProblemMessage, kErrorCaption);
     return {};
   }
+  const std::string& folder = *made;
+  namespace fs = std::filesystem;
+  std::error_code ec;
   std::string path;
   for (int nn = 0; nn < 100; ++nn) {
     char name[96];

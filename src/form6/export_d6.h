@@ -11,6 +11,7 @@
 
 #include "form1/period_choice.h"
 #include "form6/d6_record.h"
+#include "store/atomic_export.h"
 #include "store/database.h"
 
 namespace tarv {
@@ -19,8 +20,6 @@ namespace tarv {
 // member the fund's identifier stands in its place.
 inline constexpr std::string_view kD6SourceTag = "QPXD62007";
 inline constexpr int kD6FieldCount = 59;
-inline constexpr const char* kD6InstallationProblemMessage = "Има проблем с инсталацията(105)";
-inline constexpr const char* kD6CannotCreateFileMessage = "Couldn't create the file!";
 // Said when the period choice mixes years for a fund's members; the box carries the form 1
 // caption, as the period choice always has.
 inline constexpr const char* kD6DifferentYearsMessage =

@@ -76,7 +76,7 @@ std::string CExport6::CellText(size_t row, int column) const {
 std::optional<D6ExportOutcome> CExport6::Write() {
   const std::optional<std::string> made = CreateExportFolder(output_folder_);
   if (!made) {
-    prompter_.Error(kD6InstallationProblemMessage, kD6Caption);
+    prompter_.Error(kInstallationProblemMessage, kD6Caption);
     return std::nullopt;
   }
   const std::string folder = *made;
@@ -112,7 +112,7 @@ std::optional<D6ExportOutcome> CExport6::WriteFile(const std::string& path,
     return std::nullopt;
   }
   if (!outcome.file.written) {
-    prompter_.Error(outcome.file.refusal.empty() ? std::string(kD6CannotCreateFileMessage)
+    prompter_.Error(outcome.file.refusal.empty() ? std::string(kCannotCreateFileMessage)
                                                  : outcome.file.refusal,
                     kD6Caption);
     return std::nullopt;

@@ -86,15 +86,12 @@ bool CReportPaymentOK::Delete(size_t row) {
 
 std::optional<std::string> CReportPaymentOK::Write(size_t row) {
   if (row >= rows_.size()) return std::nullopt;
-  namespace fs = std::filesystem;
-  const std::string folder = JoinPath(output_folder_, ExportFolderDate(std::time(nullptr)));
-  std::error_code ec;
-  fs::create_directory(folder, ec);
-  if (ec && !fs::is_directory(folder)) {
-    prompter_.Error(kFundFolderProblemMessage, kFundPayCaption);
+  const std::optional<std::string> folder = CreateExportFolder(output_folder_);
+  if (!folder) {
+    prompter_.Error(kInstallationProblemMessage, kFundPayCaption);
     return std::nullopt;
   }
-  export_folder_ = folder;
+  export_folder_ = *folder;
 
   try {
     // The payment and its rows as stored now; the file carries exactly these rows, so they
@@ -113,12 +110,12 @@ std::optional<std::string> CReportPaymentOK::Write(size_t row) {
     }
     const std::optional<std::string> path = prompter_.SaveFileName(
         "Save file", "Text file (*.txt)|*.txt|All Files (*.*)|*.*||",
-        JoinPath(folder, DistributionFileName(payment->OK, payment->SMETKA)));
+        JoinPath(*folder, DistributionFileName(payment->OK, payment->SMETKA)));
     if (!path) return std::nullopt;
     const DistributionWrite written = WriteDistributionFile(db_, *payment, rows, *path);
     if (!written.written) {
       prompter_.Error(
-          written.refusal.empty() ? std::string(kFundFileNotCreatedMessage) : written.refusal,
+          written.refusal.empty() ? std::string(kCannotCreateFileMessage) : written.refusal,
           kFundPayCaption);
       return std::nullopt;
     }

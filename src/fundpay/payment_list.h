@@ -13,13 +13,12 @@
 #include "app/tarv1_doc.h"
 #include "fundpay/distribution_file.h"
 #include "fundpay/distribution_screen.h"
+#include "store/atomic_export.h"
 #include "store/database.h"
 #include "ui/prompter.h"
 
 namespace tarv {
 
-inline constexpr const char* kFundFolderProblemMessage = "Има проблем с инсталацията(105)";
-inline constexpr const char* kFundFileNotCreatedMessage = "Couldn't create the file!";
 inline constexpr const char* kSumsDifferMessage =
     "Сумата за разпределение се различава от сбора на разпределните суми";
 

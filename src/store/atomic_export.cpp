@@ -3,11 +3,25 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <set>
+#include <system_error>
 #include <vector>
 
+#include "platform/settings.h"
+#include "text/format.h"
+
 namespace tarv {
+
+std::optional<std::string> CreateExportFolder(const std::string& output_folder) {
+  namespace fs = std::filesystem;
+  const std::string folder = JoinPath(output_folder, ExportFolderDate(std::time(nullptr)));
+  std::error_code ec;
+  fs::create_directory(folder, ec);
+  if (ec && !fs::is_directory(folder)) return std::nullopt;
+  return folder;
+}
 namespace {
 
 ExportStepHook& StepHook() {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,14 @@
 #include "store/database.h"
 
 namespace tarv {
+
+// The messages every export gives when its dated folder or its file cannot be made.
+inline constexpr const char* kInstallationProblemMessage = "Има проблем с инсталацията(105)";
+inline constexpr const char* kCannotCreateFileMessage = "Couldn't create the file!";
+
+// Today's export folder "YYYY_MM_DD" under `output_folder`, made when missing; its path, or none
+// when it cannot be made.
+std::optional<std::string> CreateExportFolder(const std::string& output_folder);
 
 // The step boundaries of an export, for the fault-injection hook of the tests.
 inline constexpr std::string_view kExportStepRecorded = "recorded";    // after step 1

@@ -97,8 +97,4 @@ class TickList {
   std::vector<Entry> items_;
 };
 
-// Creates today's export folder under `output_folder` (kept when it is there already) and
-// returns its path; none when it cannot be made.
-std::optional<std::string> CreateExportFolder(const std::string& output_folder);
-
 }  // namespace tarv
