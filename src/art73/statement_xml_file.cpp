@@ -250,7 +250,6 @@ StatementReadResult StatementXmlFile::Read(const std::string& path) {
 
 StatementReadResult StatementXmlFile::ReadBytes(std::string_view bytes) {
   structure_reason_.clear();
-  doc_ = XmlDocument();
   std::string refusal = JudgeStatementBytes(bytes);
   if (!refusal.empty()) return {false, refusal};
   XmlDocument doc;
