@@ -4,6 +4,7 @@
 
 #include "art73/chl73_store.h"
 #include "checks/identifiers.h"
+#include "platform/staged_file.h"
 #include "text/cp1251.h"
 #include "text/currency.h"
 #include "text/format.h"
@@ -138,6 +139,16 @@ void CheckStatementHeader(const XmlElement& root, StatementKind kind, int curren
                     : "Некоректна стойност в поле ЕГН/ЛН/ЛНЧ/Служебен № от регистъра на ГЪФ\r\n";
     }
   }
+}
+
+bool WriteStatementErrorReport(const std::string& path, const std::string& utf8_text,
+                               std::string& error) {
+  StagedFile file(path);
+  std::string bytes = Utf8ToCp1251(utf8_text);
+  bytes += '\x1A';
+  if (file.ok() && file.Write(bytes) && file.Commit()) return true;
+  error = path + ": " + file.error();
+  return false;
 }
 
 int64_t LawThresholdCents(int64_t leva, const std::string& year) {

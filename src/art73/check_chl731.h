@@ -39,6 +39,12 @@ struct StatementHeader {
 void CheckStatementHeader(const XmlElement& root, StatementKind kind, int current_year,
                           StatementHeader& header, std::string& errors);
 
+// Writes an error text (UTF-8) to `path` in Windows-1251 followed by one end-of-file byte
+// (26), replacing the file whole or not at all; false with `error` (path and reason) when it
+// cannot be written.
+bool WriteStatementErrorReport(const std::string& path, const std::string& utf8_text,
+                               std::string& error);
+
 // A threshold the law sets in leva, for a statement of `year`: the amount in cents of the
 // statement's currency (leva up to 2025; euro from 2026, the leva divided by 1.95583 and
 // rounded to the cent) and its text as the messages write it ("5000.00 лв.", "2556.46 евро").

@@ -2,7 +2,6 @@
 
 #include "checks/identifiers.h"
 #include "platform/settings.h"
-#include "platform/staged_file.h"
 #include "text/cp1251.h"
 #include "text/format.h"
 
@@ -608,11 +607,7 @@ std::string CCheck736Dlg::ErrorReportPath() const {
 
 bool CCheck736Dlg::PrintErrors() {
   report_error_.clear();
-  StagedFile file(ErrorReportPath());
-  std::string bytes = Utf8ToCp1251(errors_);
-  bytes += '\x1A';
-  if (!(file.ok() && file.Write(bytes) && file.Commit())) {
-    report_error_ = ErrorReportPath() + ": " + file.error();
+  if (!WriteStatementErrorReport(ErrorReportPath(), errors_, report_error_)) {
     prompter_.Error(kCannotCreateErrorReport736Message, kArt73Caption);
     return false;
   }
