@@ -7,8 +7,11 @@
 #include <ctime>
 #include <filesystem>
 
+#include "art73/check_chl731.h"
+#include "art73/check_chl736.h"
 #include "art73/chlen73.h"
 #include "art73/export_chl73_fixture.h"
+#include "art73_fixture.h"
 #include "text/cp1251.h"
 #include "text/format.h"
 
@@ -244,6 +247,55 @@ TEST_F(Chl73ExportTest, ListButtonsOfferTheDatedFolderAndTheNameOfTheStatementKi
   ASSERT_EQ(p.messages.size(), 2u);
   EXPECT_EQ(p.messages[1].text.rfind("Ред 1: ", 0), 0u) << p.messages[1].text;
   EXPECT_FALSE(fs::exists(dated + "/d.xml"));
+}
+
+// What the export writes, the statement checks read back without a single error line: the
+// employer's name with "&" and "<" included, in the header and as a payer's name.
+TEST(Chl73ExportRoundTrip, ExportedFilesPassTheStatementChecks) {
+  Art73Fixture f;
+  f.db.Execute("INSERT INTO EMPLOYER (EIK, NAME, PHONE, LAST) VALUES (?, ?, '02 9876543', -1)",
+               {kChl73ExportEik, kChl73EmployerName});
+  f.db.Execute("INSERT INTO CHL73 (ID, EIK, YEAR_D) VALUES (1, ?, '2024'), (2, ?, '2024')",
+               {kChl73ExportEik, kChl73ExportEik});
+  f.db.Execute(
+      "INSERT INTO CHL73_DETAILS1 (ID_P, POR, C01, C02, C03, C04, C06, C08, C10, C11) "
+      "VALUES (1, 1, 0, 0, 0, '7501010010', 'ИВАН', 'ИВАНОВ', '907', 3500)");
+  // The example of the entry screen: a main employer with 1378.00 contributions and 800.00
+  // advance tax; and a person whose main employer is another one.
+  f.db.Execute(
+      "INSERT INTO CHL73_DETAILS6 (ID, ID_P, C01, C02, C03, C05, C06, C07, C81, C83, C17, C18, "
+      "C19, C20, C22) VALUES (10, 2, 0, -1, 'ИВАН', 'ИВАНОВ', '7501010010', -1, 8622, 8622, "
+      "8622, 862.2, 62, 62, 862), (11, 2, 0, -1, 'ПЕТЪР', 'ПЕТРОВ', '8001010013', 0, NULL, NULL, "
+      "NULL, NULL, NULL, NULL, 50)");
+  f.db.Execute(
+      "INSERT INTO CHL736_EMPL (ID_D, C01, C021, C022, C03, C04, C07) VALUES "
+      "(10, '101', ?, ?, 10000, 1378, 800), (11, '101', ?, ?, 1000, NULL, 50)",
+      {kChl73ExportEik, kChl73EmployerName, kChl73ExportEik, kChl73EmployerName});
+
+  const std::string path1 = f.dir.File("SPR73_1.xml"), path6 = f.dir.File("SPR73_6.xml");
+  ASSERT_EQ(
+      WriteChl73File(f.db, Chl73FileKind::kXml731, kChl73ExportEik, {1, "2024", false}, '.', path1)
+          .outcome,
+      Chl73WriteOutcome::kWritten);
+  ASSERT_EQ(
+      WriteChl73File(f.db, Chl73FileKind::kXml736, kChl73ExportEik, {2, "2024", false}, '.', path6)
+          .outcome,
+      Chl73WriteOutcome::kWritten);
+  const std::string escaped = Utf8ToCp1251("Търговия &amp; Услуги &lt;Запад&gt; ООД");
+  EXPECT_NE(ReadFileBytes(path1).find(escaped), std::string::npos);
+  EXPECT_NE(ReadFileBytes(path6).find(escaped), std::string::npos);
+
+  CCheck731Dlg check1(f.db, f.prompter, 2026);
+  ASSERT_TRUE(check1.OpenFile(path1)) << (f.prompter.Texts().empty() ? "" : f.prompter.Texts()[0]);
+  check1.ReadToEnd();
+  EXPECT_EQ(check1.ErrorText(), kStatementValidMessage);
+  EXPECT_EQ(check1.header().name, kChl73EmployerName);
+
+  CCheck736Dlg check6(f.prompter, f.dir.path(), 2026);
+  ASSERT_TRUE(check6.OpenFile(path6)) << (f.prompter.Texts().empty() ? "" : f.prompter.Texts()[0]);
+  check6.ReadToEnd();
+  EXPECT_EQ(check6.ErrorText(), kStatementValidMessage);
+  EXPECT_EQ(check6.header().name, kChl73EmployerName);
 }
 
 }  // namespace
