@@ -1,6 +1,8 @@
 #include "art73/export_chl73.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -44,8 +46,12 @@ std::optional<char32_t> UnwritableCharacter(std::string_view text) {
 std::string RowRefusal(int row, char32_t cp) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(cp));
-  const std::string shown = cp < 0x20 ? std::string() : "„" + CodePointsToUtf8(std::u32string(1, cp)) + "“ ";
-  return "Ред " + std::to_string(row) + " съдържа знака " + shown + "(" + code +
+  if (cp < 0x20) {
+    return "Ред " + std::to_string(row) + " съдържа управляващ знак (" + code +
+           "), който не може да стои в ред на CSV файл. Поправете текста и запишете отново.";
+  }
+  return "Ред " + std::to_string(row) + " съдържа знака „" +
+         CodePointsToUtf8(std::u32string(1, cp)) + "“ (" + code +
          "), който няма място в кодовата таблица Windows-1251. Поправете текста и запишете "
          "отново.";
 }
@@ -97,6 +103,13 @@ Chl73FileContent Finish(XmlWriter& w, const std::string& where) {
 
 // ---- dec731
 
+// The rows of a paragraph 1 statement, columns C01..C15 in this order, so that "Cnn" is read at
+// position nn - 1 without a search by name.
+constexpr const char* kRows731 =
+    "SELECT C01, C02, C03, C04, C05, C06, C07, C08, C09, C10, C11, C12, C13, C14, C15 "
+    "FROM CHL73_DETAILS1 WHERE ID_P = ? ORDER BY POR, ID";
+int Column731(const char* column) { return (column[1] - '0') * 10 + (column[2] - '0') - 1; }
+
 Chl73FileContent BuildXml731(Database& db, const std::string& eik,
                              const Chl73Statement& statement) {
   XmlWriter w;
@@ -104,12 +117,11 @@ Chl73FileContent BuildXml731(Database& db, const std::string& eik,
   if (!WriteHeader(db, w, eik, statement)) return {.no_employer = true};
   if (!w.ok()) return Finish(w, "");
   w.StartElement("part2");
-  Recordset r =
-      db.Query("SELECT * FROM CHL73_DETAILS1 WHERE ID_P = ? ORDER BY POR, ID", {statement.ID});
+  Recordset r = db.Query(kRows731, {statement.ID});
   int row = 0;
   for (; !r.IsEOF() && w.ok(); r.MoveNext()) {
     ++row;
-    auto v = [&](const char* column) -> const Variant& { return r.GetField(column); };
+    auto v = [&](const char* column) -> const Variant& { return r.GetField(Column731(column)); };
     w.StartElement("rowsenum");
     if (!v("C01").IsNull()) w.TextElement("correctioncode", Int(v("C01")));
     if (!v("C03").IsNull() && !v("C02").IsNull()) {
@@ -152,7 +164,7 @@ constexpr const char* kJoin736 =
 class Rows736 {
  public:
   explicit Rows736(Recordset& rs) {
-    for (int i = 0; i < rs.FieldCount(); ++i) names_.push_back(rs.FieldName(i));
+    for (int i = 0; i < rs.FieldCount(); ++i) index_.emplace(rs.FieldName(i), i);
     for (; !rs.IsEOF(); rs.MoveNext()) {
       std::vector<Variant>& row = rows_.emplace_back();
       for (int i = 0; i < rs.FieldCount(); ++i) row.push_back(rs.GetField(i));
@@ -160,14 +172,13 @@ class Rows736 {
   }
   size_t size() const { return rows_.size(); }
   const Variant& Field(size_t row, std::string_view column) const {
-    for (size_t i = 0; i < names_.size(); ++i) {
-      if (names_[i] == column) return rows_[row][i];
-    }
-    throw DbError("Липсва колона " + std::string(column));
+    const auto at = index_.find(column);
+    if (at == index_.end()) throw DbError("Липсва колона " + std::string(column));
+    return rows_[row][at->second];
   }
 
  private:
-  std::vector<std::string> names_;
+  std::map<std::string, size_t, std::less<>> index_;
   std::vector<std::vector<Variant>> rows_;
 };
 
@@ -357,8 +368,8 @@ constexpr const char* kLine22 =
     "22;Общ размер на удържания данък за доходите по трудови правоотношения(сборът от сумите в "
     "колона 7 + колона 20 – колона 21, ако са попълнени);;;;;;;;;";
 
-// Builds a CSV file line by line in UTF-8 and converts it once at the end; the first line
-// holding a character without a Windows-1251 byte refuses the file.
+// Builds a CSV file line by line in Windows-1251; the first line holding a character without a
+// Windows-1251 byte (or a control character) refuses the file.
 class CsvText {
  public:
   explicit CsvText(char decimal) : decimal_(decimal) {}
@@ -373,13 +384,18 @@ class CsvText {
     Line(line, row);
   }
   void Line(const std::string& line, int row) {
-    if (refusal_.empty()) {
+    bool all_mapped = true;
+    AppendUtf8AsCp1251(bytes_, line, &all_mapped);
+    bytes_ += "\r\n";
+    if (!refusal_.empty()) return;
+    const bool control = std::any_of(line.begin(), line.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 && c != '\t';
+    });
+    if (!all_mapped || control) {
       if (const std::optional<char32_t> cp = UnwritableCharacter(line)) {
         refusal_ = RowRefusal(row, *cp);
       }
     }
-    text_ += line;
-    text_ += "\r\n";
   }
   // An amount cell with the user's decimal separator.
   std::string Amount(const Variant& v) const {
@@ -395,25 +411,24 @@ class CsvText {
     if (!refusal_.empty()) {
       out.refusal = refusal_;
     } else {
-      out.bytes = Utf8ToCp1251(text_);
+      out.bytes = bytes_;
     }
     return out;
   }
 
  private:
   char decimal_;
-  std::string text_, refusal_;
+  std::string bytes_, refusal_;  // the file in Windows-1251; why it is refused
 };
 
 Chl73FileContent BuildCsv731(Database& db, const Chl73Statement& statement, char decimal) {
   CsvText csv(decimal);
   csv.Line(kCsv731Header, 0);
-  Recordset r =
-      db.Query("SELECT * FROM CHL73_DETAILS1 WHERE ID_P = ? ORDER BY POR, ID", {statement.ID});
+  Recordset r = db.Query(kRows731, {statement.ID});
   int row = 0;
   for (; !r.IsEOF(); r.MoveNext()) {
     ++row;
-    auto v = [&](const char* column) -> const Variant& { return r.GetField(column); };
+    auto v = [&](const char* column) -> const Variant& { return r.GetField(Column731(column)); };
     std::string line;
     auto cell = [&](const std::string& text) { line += text + ";"; };
     auto if_not_null = [&](const char* column, const std::string& text) {

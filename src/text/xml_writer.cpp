@@ -9,12 +9,17 @@
 namespace tarv {
 
 struct XmlWriter::Impl {
-  xmlBufferPtr buffer = nullptr;
+  std::string markup;  // what libxml2 wrote so far (UTF-8)
   xmlTextWriterPtr writer = nullptr;
 
   ~Impl() {
-    if (writer != nullptr) xmlFreeTextWriter(writer);  // flushes into the buffer first
-    if (buffer != nullptr) xmlBufferFree(buffer);
+    if (writer != nullptr) xmlFreeTextWriter(writer);  // flushes and frees its output
+  }
+
+  // The output callback of libxml2: everything written goes to `markup`.
+  static int Append(void* context, const char* bytes, int length) {
+    static_cast<Impl*>(context)->markup.append(bytes, static_cast<size_t>(length));
+    return length;
   }
 };
 
@@ -48,8 +53,11 @@ std::string CodePointLabel(char32_t cp) {
 }  // namespace
 
 XmlWriter::XmlWriter() : impl_(std::make_unique<Impl>()) {
-  impl_->buffer = xmlBufferCreate();
-  if (impl_->buffer != nullptr) impl_->writer = xmlNewTextWriterMemory(impl_->buffer, 0);
+  xmlOutputBufferPtr out = xmlOutputBufferCreateIO(&Impl::Append, nullptr, impl_.get(), nullptr);
+  if (out != nullptr) {
+    impl_->writer = xmlNewTextWriter(out);  // owns `out` from here on
+    if (impl_->writer == nullptr) xmlOutputBufferClose(out);
+  }
   if (impl_->writer == nullptr) Fail(XmlWriteError::kLibrary, "Не може да се създаде XML документ");
 }
 
@@ -157,11 +165,11 @@ std::optional<std::string> XmlWriter::Finish() {
   }
   // No encoding was declared to libxml2, so the markup is UTF-8; every text was checked to
   // have a Windows-1251 byte for each character, so the conversion is exact.
-  const std::string_view body(reinterpret_cast<const char*>(xmlBufferContent(impl_->buffer)),
-                              static_cast<size_t>(xmlBufferLength(impl_->buffer)));
-  std::string file(kXmlDeclarationCp1251);
+  std::string file;
+  file.reserve(kXmlDeclarationCp1251.size() + impl_->markup.size());
+  file += kXmlDeclarationCp1251;
   bool all_mapped = true;
-  AppendUtf8AsCp1251(file, body, &all_mapped);
+  AppendUtf8AsCp1251(file, impl_->markup, &all_mapped);
   if (!all_mapped) {
     Fail(XmlWriteError::kRefusedText,
          "XML документът съдържа знак извън кодовата таблица Windows-1251");

@@ -163,6 +163,16 @@ TEST_F(Chl73ExportTest, TextWithoutAWindows1251CharacterRefusesTheFileAndLeavesN
   }
 }
 
+// A line break inside a stored name would split a CSV row: refused as well.
+TEST_F(Chl73ExportTest, ControlCharacterRefusesTheCsvFile) {
+  db.Execute("UPDATE CHL73_DETAILS1 SET C06 = 'Ан\nна' WHERE ID_P = ? AND POR = 1",
+             {data.paragraph1});
+  const Chl73FileContent file = Build(Chl73FileKind::kCsv731, data.paragraph1, "2024");
+  EXPECT_FALSE(file.ok());
+  EXPECT_EQ(file.refusal.rfind("Ред 1 съдържа управляващ знак (U+000A)", 0), 0u) << file.refusal;
+  EXPECT_TRUE(file.bytes.empty());
+}
+
 TEST_F(Chl73ExportTest, WritesAllOrNothingAndStopsWithoutTheEmployerRow) {
   const std::string folder = dir.File("out");
   fs::create_directories(folder);
