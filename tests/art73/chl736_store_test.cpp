@@ -99,6 +99,37 @@ TEST_F(Chl736Store, ThousandPersonsReopenToTheStotinka) {
   EXPECT_FALSE(PayerName(db, "111111111").has_value());
 }
 
+// The most a statement holds: 50,000 persons computed, saved and reopened, every column summed
+// back to the stotinka.
+TEST_F(Chl736Store, FiftyThousandPersonsSaveAndCompute) {
+  constexpr int kPersons = 50000;
+  std::vector<Chl736Person> persons;
+  persons.reserve(kPersons);
+  int64_t c18 = 0, c22 = 0;
+  for (int n = 0; n < kPersons; ++n) {
+    persons.push_back(StoredPerson736(n, true));
+    persons.back().c19 = 0;
+    ASSERT_TRUE(RecomputePerson736(persons.back(), 2024, true));
+    c18 += persons.back().c18;
+    c22 += persons.back().c22;
+  }
+  const int64_t id = SaveChl736(db, -1, kArt73Eik, "2024", false, persons);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM CHL736_EMPL"), 2 * kPersons);
+  const auto loaded = LoadChl736(db, id);
+  ASSERT_EQ(loaded.size(), static_cast<size_t>(kPersons));
+  int64_t loaded_c18 = 0, loaded_c22 = 0;
+  for (const Chl736Person& p : loaded) {
+    loaded_c18 += p.c18;
+    loaded_c22 += p.c22;
+    Chl736Person again = p;  // the reopened amounts compute to what was stored
+    ASSERT_TRUE(RecomputePerson736(again, 2024, true));
+    ASSERT_EQ(again.c18, p.c18);
+    ASSERT_EQ(again.c22, p.c22);
+  }
+  EXPECT_EQ(loaded_c18, c18);
+  EXPECT_EQ(loaded_c22, c22);
+}
+
 TEST_F(Chl736Store, EditingRewritesInPlaceAndSweepsWhatWasRemoved) {
   const int64_t id =
       SaveChl736(db, -1, kArt73Eik, "2023", true, {StoredPerson736(1, true), StoredPerson736(2, true), StoredPerson736(4, false)});
