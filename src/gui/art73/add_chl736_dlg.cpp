@@ -133,6 +133,7 @@ CAddChel736EmplDlg::CAddChel736EmplDlg(CAddChel736Empl& editor, QWidget* parent)
   buttons->addWidget(cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
+  layout->addStretch(1);
   layout->addLayout(buttons);
   resize(720, 560);
   Refresh();
