@@ -15,7 +15,7 @@ namespace {
 
 // A stored amount: hundredths rounded to the nearest, so that 0.29 stored as 0.28999… reads
 // 29 and a negative amount reads as exactly as a positive one.
-int64_t StoredStotinki736(const Variant& value) {
+int64_t StoredStotinki736(const FieldView& value) {
   return value.IsNull() ? 0 : std::llround(value.AsDouble() * 100.0);
 }
 Variant LevaOf736(int64_t stotinki) { return Variant(static_cast<double>(stotinki) * 0.01); }
@@ -78,55 +78,53 @@ Params IncomeValues736(const Chl736Income& r) {
 }  // namespace
 
 std::vector<Chl736Person> LoadChl736(Database& db, int64_t id) {
+  // Rows are read in place, one at a time: a statement may hold 50,000 persons.
   std::vector<Chl736Person> persons;
   std::unordered_map<int64_t, size_t> by_id;
-  {
-    Recordset rs = db.Query("SELECT * FROM CHL73_DETAILS6 WHERE ID_P = ? ORDER BY ID", {id});
-    for (; !rs.IsEOF(); rs.MoveNext()) {
-      Chl736Person p;
-      p.correction = static_cast<int>(rs.GetField("C01").AsInt());
-      p.isEgn = rs.YesNo("C02");
-      p.firstName = rs.Text("C03");
-      p.middleName = rs.Text("C04");
-      p.familyName = rs.Text("C05");
-      p.identifier = rs.Text("C06");
-      p.isMainEmployer = rs.YesNo("C07");
-      const auto amounts = PersonAmounts736(p);
-      for (size_t i = 0; i < amounts.size(); ++i) {
-        *amounts[i] = StoredStotinki736(rs.GetField(kPersonAmountColumns736[i]));
-      }
-      by_id.emplace(rs.GetField("ID").AsInt(), persons.size());
-      persons.push_back(std::move(p));
+  std::string sql = "SELECT ID, C01, C02, C03, C04, C05, C06, C07";
+  for (const char* c : kPersonAmountColumns736) sql += std::string(", ") + c;
+  sql += " FROM CHL73_DETAILS6 WHERE ID_P = ? ORDER BY ID";
+  db.StreamRows(sql, {id}, [&](const RowView& row) {
+    Chl736Person p;
+    p.correction = static_cast<int>(row.Field(1).AsInt());
+    p.isEgn = row.Field(2).AsInt() != 0;
+    p.firstName = std::string(row.Field(3).text);
+    p.middleName = std::string(row.Field(4).text);
+    p.familyName = std::string(row.Field(5).text);
+    p.identifier = std::string(row.Field(6).text);
+    p.isMainEmployer = row.Field(7).AsInt() != 0;
+    const auto amounts = PersonAmounts736(p);
+    for (size_t i = 0; i < amounts.size(); ++i) {
+      *amounts[i] = StoredStotinki736(row.Field(static_cast<int>(8 + i)));
     }
-  }
-  Recordset rs = db.Query(
-      "SELECT e.* FROM CHL736_EMPL e JOIN CHL73_DETAILS6 d ON d.ID = e.ID_D WHERE d.ID_P = ? "
-      "ORDER BY e.rowid",
-      {id});
-  for (; !rs.IsEOF(); rs.MoveNext()) {
-    auto it = by_id.find(rs.GetField("ID_D").AsInt());
-    if (it == by_id.end()) continue;
-    Chl736Income r;
-    r.code = rs.Text("C01");
-    r.payerEik = rs.Text("C021");
-    r.payerName = rs.Text("C022");
-    r.income = StoredStotinki736(rs.GetField("C03"));
-    r.contribBg = StoredStotinki736(rs.GetField("C04"));
-    r.contribAbroad = StoredStotinki736(rs.GetField("C05"));
-    r.advanceTax = StoredStotinki736(rs.GetField("C07"));
-    r.refund = StoredStotinki736(rs.GetField("C07A"));
-    r.withheldTax = StoredStotinki736(rs.GetField("C07B"));
-    r.relief8 = StoredStotinki736(rs.GetField("C08"));
-    r.relief9 = StoredStotinki736(rs.GetField("C09"));
-    r.relief10 = StoredStotinki736(rs.GetField("C10"));
-    r.transformEik = rs.Text("C23");
-    persons[it->second].incomes.push_back(std::move(r));
-  }
+    by_id.emplace(row.Field(0).AsInt(), persons.size());
+    persons.push_back(std::move(p));
+  });
+  db.StreamRows(
+      "SELECT e.ID_D, e.C01, e.C021, e.C022, e.C03, e.C04, e.C05, e.C07, e.C07A, e.C07B, "
+      "e.C08, e.C09, e.C10, e.C23 FROM CHL736_EMPL e JOIN CHL73_DETAILS6 d ON d.ID = e.ID_D "
+      "WHERE d.ID_P = ? ORDER BY e.rowid",
+      {id}, [&](const RowView& row) {
+        auto it = by_id.find(row.Field(0).AsInt());
+        if (it == by_id.end()) return;
+        Chl736Income r;
+        r.code = std::string(row.Field(1).text);
+        r.payerEik = std::string(row.Field(2).text);
+        r.payerName = std::string(row.Field(3).text);
+        int64_t* amounts[] = {&r.income,      &r.contribBg, &r.contribAbroad,
+                              &r.advanceTax,  &r.refund,    &r.withheldTax,
+                              &r.relief8,     &r.relief9,   &r.relief10};
+        for (int i = 0; i < 9; ++i) *amounts[i] = StoredStotinki736(row.Field(4 + i));
+        r.transformEik = std::string(row.Field(13).text);
+        persons[it->second].incomes.push_back(std::move(r));
+      });
+  Transaction tx(db);
   db.Execute(
       "UPDATE CHL736_EMPL SET MARKED = -1 WHERE ID_D IN (SELECT ID FROM CHL73_DETAILS6 WHERE "
       "ID_P = ?)",
       {id});
   db.Execute("UPDATE CHL73_DETAILS6 SET MARKED = -1 WHERE ID_P = ?", {id});
+  tx.Commit();
   return persons;
 }
 
