@@ -113,8 +113,7 @@ void BM_ReopenStatement(benchmark::State& state) {
   SilentPrompter prompter(Answer::kYes);
   const int64_t expected_c22 = Store().persons().back().c22;
   for (auto _ : state) {
-    CAddChl736 screen(Store().db(), prompter, kEik, "ФИРМА", 2026, Store().stored(), "2024",
-                      false);
+    CAddChl736 screen(Store().db(), prompter, kEik, "ФИРМА", 2026, Store().stored(), "2024", false);
     if (!screen.Open() || screen.PersonCount() != static_cast<size_t>(kPersons) ||
         screen.Person(kPersons - 1).c22 != expected_c22) {
       state.SkipWithError("the statement did not reopen whole");

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "art73/chl73_store.h"
 #include "art73/chl736_store.h"
+#include "art73/chl73_store.h"
 #include "checks/amount.h"
 #include "checks/identifiers.h"
 
@@ -37,30 +37,37 @@ bool CapitalCyrillic736(const std::string& s) {
 }
 
 constexpr const char* kAmountMessages736[][2] = {
-    {"4", "Некоректна стойност на поле '4.Удържани по реда на\r\n КСО и ЗЗО или авансово "
-          "внесени чрез дружеството на самоосигуряващо се лице'"},
+    {"4",
+     "Некоректна стойност на поле '4.Удържани по реда на\r\n КСО и ЗЗО или авансово "
+     "внесени чрез дружеството на самоосигуряващо се лице'"},
     {"5", "Некоректна стойност на поле '5.Внесени в чужбина'"},
     {"7", "Некоректна стойност на поле '7.Авансов данък по чл. 42 от ЗДДФЛ'"},
-    {"71", "Некоректна стойност на поле '7a.Възстановена сума по § 2, ал. 7 от ПЗР на ЗДБРБ за "
-           "2022 г.'"},
+    {"71",
+     "Некоректна стойност на поле '7a.Възстановена сума по § 2, ал. 7 от ПЗР на ЗДБРБ за "
+     "2022 г.'"},
     {"72", "Некоректна стойност на поле '7b. Удържан  данък.'"},
-    {"8", "Некоректна стойност на поле '8.Данъчно облекчение за \r\nлица с намалена "
-          "работоспособност по чл. 18, ал. 1 или ал. 2 от ЗДДФЛ'"},
-    {"9", "Некоректна стойност на поле '9.ДО за лични вноски \r\nза доброволно осигуряване по "
-          "чл. 19,  ал. 1 или   ал. 2 от ЗДДФЛ'"},
-    {"10", "Некоректна стойност на поле '10.Данъчно облекчение за лични вноски за "
-           "\r\nдоброволно здравно осигуряване и за застраховки „Живот” по чл. 19, ал. 1 или "
-           "ал. 2 от ЗДДФЛ'"},
+    {"8",
+     "Некоректна стойност на поле '8.Данъчно облекчение за \r\nлица с намалена "
+     "работоспособност по чл. 18, ал. 1 или ал. 2 от ЗДДФЛ'"},
+    {"9",
+     "Некоректна стойност на поле '9.ДО за лични вноски \r\nза доброволно осигуряване по "
+     "чл. 19,  ал. 1 или   ал. 2 от ЗДДФЛ'"},
+    {"10",
+     "Некоректна стойност на поле '10.Данъчно облекчение за лични вноски за "
+     "\r\nдоброволно здравно осигуряване и за застраховки „Живот” по чл. 19, ал. 1 или "
+     "ал. 2 от ЗДДФЛ'"},
     {"11", "Некоректна стойност на поле '11.Данъчно облекчение по чл.20 от ЗДДФЛ'"},
     {"12", "Некоректна стойност на поле '12.лица с код 01'"},
     {"13", "Некоректна стойност на поле '13.лица с код 02'"},
     {"14", "Некоректна стойност на поле '14.лица с код 03'"},
     {"15", "Некоректна стойност на поле '15.ДО по чл.22в от ЗДДФЛ'"},
     {"16", "Некоректна стойност на поле '16.ДО по чл.22в от ЗДДФЛ'"},
-    {"20", "Некоректна стойност на поле '20.Сума по кол.19, удържана от лицето до 31 януари на "
-           "следващата година'"},
-    {"21", "Некоректна стойност на поле '21.Сума по колона 19, възстановена на лицето до 31 "
-           "януари на следващата година'"},
+    {"20",
+     "Некоректна стойност на поле '20.Сума по кол.19, удържана от лицето до 31 януари на "
+     "следващата година'"},
+    {"21",
+     "Некоректна стойност на поле '21.Сума по колона 19, възстановена на лицето до 31 "
+     "януари на следващата година'"},
 };
 
 // The refusal of an amount text in field or column `number`.
@@ -95,15 +102,19 @@ constexpr const char* kTransformMessage736 =
 // ---- Income list
 
 std::vector<std::string> Chl736IncomeHeaders(int year) {
-  std::vector<std::string> h = {"1.Код доход", "2.1ЕИК     ", "    2.2.Наименование/Име     ",
-                                year <= 2021 ? "3.Облагаем доход" : "3.Доход", "4.Уд.ЗОВ в БГ",
-                                "5.Вн.ЗОВ в чужб.", "7.Авансов данък"};
+  std::vector<std::string> h = {"1.Код доход",
+                                "2.1ЕИК     ",
+                                "    2.2.Наименование/Име     ",
+                                year <= 2021 ? "3.Облагаем доход" : "3.Доход",
+                                "4.Уд.ЗОВ в БГ",
+                                "5.Вн.ЗОВ в чужб.",
+                                "7.Авансов данък"};
   if (year == 2022) {
     h.push_back("7a.Възст. сума...");
     h.push_back("7б.Уд.данък(к 7 – к. 7а)");
   }
-  for (const char* t : {"8.Д.обл........", "9.Д.обл........", "10.Д.обл.......",
-                        "23.ЕИК на преобр.предпр.", ""}) {
+  for (const char* t :
+       {"8.Д.обл........", "9.Д.обл........", "10.Д.обл.......", "23.ЕИК на преобр.предпр.", ""}) {
     h.push_back(t);
   }
   return h;
@@ -139,8 +150,8 @@ std::vector<std::string> Chl736Codes(int year, bool first_row, bool main_employe
 // ---- CAddChel736Empl
 
 const std::array<CAddChel736Empl::Field, 13> CAddChel736Empl::kFields = {
-    kCode,    kPayerEik, kPayerName, kIncome,   kContribBg, kContribAbroad, kAdvance,
-    kRefund,  kWithheld, kRelief8,   kRelief9,  kRelief10,  kTransform};
+    kCode,   kPayerEik, kPayerName, kIncome,  kContribBg, kContribAbroad, kAdvance,
+    kRefund, kWithheld, kRelief8,   kRelief9, kRelief10,  kTransform};
 
 CAddChel736Empl::CAddChel736Empl(Database& db, Prompter& prompter, int year,
                                  std::string employer_eik, std::string employer_name,
@@ -196,8 +207,8 @@ void CAddChel736Empl::SetCode(int index) {
     LockPayerToEmployer();
     // These incomes carry none of the amounts below: a value left in a disabled field
     // would be stored and counted without being seen.
-    for (Field f : {kContribBg, kContribAbroad, kAdvance, kRefund, kRelief8, kRelief9,
-                    kRelief10, kTransform}) {
+    for (Field f : {kContribBg, kContribAbroad, kAdvance, kRefund, kRelief8, kRelief9, kRelief10,
+                    kTransform}) {
       on_[f] = false;
       text_[f].clear();
     }
@@ -222,8 +233,8 @@ bool CAddChel736Empl::CheckAmount(Field f) {
     return Fail(AmountMessage736(f), f);
   }
   if (f == kAdvance || f == kRefund) {
-    text_[kWithheld] = StotinkiText(AmountToStotinki(Text(kAdvance)) -
-                                    AmountToStotinki(Text(kRefund)));
+    text_[kWithheld] =
+        StotinkiText(AmountToStotinki(Text(kAdvance)) - AmountToStotinki(Text(kRefund)));
   }
   return true;
 }
@@ -246,8 +257,14 @@ bool CAddChel736Empl::Leave(Field f) {
       if (n != 0 && n != 9) return Fail(kTransformMessage736, f);
       return true;
     }
-    case kIncome: case kContribBg: case kContribAbroad: case kAdvance: case kRefund:
-    case kRelief8: case kRelief9: case kRelief10:
+    case kIncome:
+    case kContribBg:
+    case kContribAbroad:
+    case kAdvance:
+    case kRefund:
+    case kRelief8:
+    case kRelief9:
+    case kRelief10:
       return CheckAmount(f);
     default:
       return true;
@@ -256,8 +273,8 @@ bool CAddChel736Empl::Leave(Field f) {
 
 bool CAddChel736Empl::Ok() {
   // The amounts once more: a text typed without leaving its field is judged here.
-  for (Field f : {kIncome, kContribBg, kContribAbroad, kAdvance, kRefund, kRelief8, kRelief9,
-                  kRelief10}) {
+  for (Field f :
+       {kIncome, kContribBg, kContribAbroad, kAdvance, kRefund, kRelief8, kRelief9, kRelief10}) {
     if (on_[f] && !CheckAmount(f)) return false;
   }
   const std::string code = code_ >= 0 ? codes_[code_] : "";
@@ -282,9 +299,10 @@ bool CAddChel736Empl::Ok() {
                 kTransform);
   }
   if (!transform.empty() && transform == eik_) {
-    return Fail("Поле '23.ЕИК на преобразуващото се предприятие съвпада с ЕИК на подаващия "
-                "данните",
-                kTransform);
+    return Fail(
+        "Поле '23.ЕИК на преобразуващото се предприятие съвпада с ЕИК на подаващия "
+        "данните",
+        kTransform);
   }
   for (const Chl736Income& r : incomes_) {
     if (r.payerEik == payer && r.code == code && r.transformEik == transform) {
@@ -313,10 +331,15 @@ bool CAddChel736Empl::Ok() {
 
 const std::array<const char*, 3> CAddChl736::kCorrections = {"0", "1", "8"};
 const std::array<const char*, 26> CAddChl736::kPersonHeaders = {
-    "1.Кор.",   "5.ЕГН",    "6.Идентификатор", "2.Собствено име", "3.Презиме", "4.Фамилно име",
-    "7.Раб.към 31.12", "  8.1.  ", "  8.2.  ", "  8.3.  ", "   8.   ", "   9.   ",
-    "  10.   ", "  11.   ", "  12.   ", "  13.   ", "  14.   ", "  15.   ", "  16.   ",
-    "  17.   ", "  18.   ", "  19.   ", "  20.   ", "  21.   ", "  22.   ", ""};
+    "1.Кор.",          "5.ЕГН",     "6.Идентификатор",
+    "2.Собствено име", "3.Презиме", "4.Фамилно име",
+    "7.Раб.към 31.12", "  8.1.  ",  "  8.2.  ",
+    "  8.3.  ",        "   8.   ",  "   9.   ",
+    "  10.   ",        "  11.   ",  "  12.   ",
+    "  13.   ",        "  14.   ",  "  15.   ",
+    "  16.   ",        "  17.   ",  "  18.   ",
+    "  19.   ",        "  20.   ",  "  21.   ",
+    "  22.   ",        ""};
 const std::array<int, 11> CAddChl736::kTypedColumns = {8, 9, 10, 11, 12, 13, 14, 15, 16, 20, 21};
 const std::array<int, 18> CAddChl736::kAllColumns = {81, 82, 83, 8,  9,  10, 11, 12, 13,
                                                      14, 15, 16, 17, 18, 19, 20, 21, 22};
@@ -327,9 +350,12 @@ bool CAddChl736::IsTyped(int column) {
 
 std::string CAddChl736::ColumnLabel(int column) const {
   switch (column) {
-    case 81: return "8.1.Годишна данъчна основа по чл. 25, ал. 1 от ЗДДФЛ ";
-    case 82: return "8.2.Годишна данъчна основа по чл. 25, ал. 3 от ЗДДФЛ ";
-    case 83: return "8.3.Годишна данъчна основа по чл. 49 от ЗДДФЛ ";
+    case 81:
+      return "8.1.Годишна данъчна основа по чл. 25, ал. 1 от ЗДДФЛ ";
+    case 82:
+      return "8.2.Годишна данъчна основа по чл. 25, ал. 3 от ЗДДФЛ ";
+    case 83:
+      return "8.3.Годишна данъчна основа по чл. 49 от ЗДДФЛ ";
     case 8:
       return "8.Данъчно облекчение за лица с намалена работоспособност по чл. 18, ал. 1 или "
              "ал. 2 от ЗДДФЛ";
@@ -339,28 +365,40 @@ std::string CAddChl736::ColumnLabel(int column) const {
     case 10:
       return "10.Данъчно облекчение за лични вноски за доброволно здравно осигуряване и за "
              "застраховки „Живот” по чл. 19, ал. 1 или ал. 2 от ЗДДФЛ";
-    case 11: return "11.ДО по чл.20 от ЗДДФЛ";
-    case 12: return "12.лица с код 01";
-    case 13: return "13.лица с код 02";
-    case 14: return "14.лица с код 03";
-    case 15: return "15.ДО по чл.22в от ЗДДФЛ";
-    case 16: return "16.ДО по чл.22г от ЗДДФЛ";
-    case 17: return "17.ГДО по чл.49,ал.1 от ЗДДФЛ след намаленията";
-    case 18: return "18.Дължим годишен данък";
+    case 11:
+      return "11.ДО по чл.20 от ЗДДФЛ";
+    case 12:
+      return "12.лица с код 01";
+    case 13:
+      return "13.лица с код 02";
+    case 14:
+      return "14.лица с код 03";
+    case 15:
+      return "15.ДО по чл.22в от ЗДДФЛ";
+    case 16:
+      return "16.ДО по чл.22г от ЗДДФЛ";
+    case 17:
+      return "17.ГДО по чл.49,ал.1 от ЗДДФЛ след намаленията";
+    case 18:
+      return "18.Дължим годишен данък";
     case 19:
       return YearNumber() == 2022
                  ? "19.Разлика между кол.18 и сбора от сумите в кол.7б за доходите с код 101 и 103"
                  : "19.Разлика между кол.18 и сбора от сумите в кол.7 за доходите с код 101 и 103";
-    case 20: return "20.Сума по кол.19, удържана от лицето до 31.01 на сл.година";
-    case 21: return "21.Сума по колона 19, възстановена на лицето до 31.01 на сл.година";
-    case 22: return "22.Общо удържан данък от доходи по трудови правоотношения";
-    default: return {};
+    case 20:
+      return "20.Сума по кол.19, удържана от лицето до 31.01 на сл.година";
+    case 21:
+      return "21.Сума по колона 19, възстановена на лицето до 31.01 на сл.година";
+    case 22:
+      return "22.Общо удържан данък от доходи по трудови правоотношения";
+    default:
+      return {};
   }
 }
 
 CAddChl736::CAddChl736(Database& db, Prompter& prompter, std::string employer_eik,
-                       std::string employer_name, int current_year, int64_t id,
-                       std::string year, bool is_term)
+                       std::string employer_name, int current_year, int64_t id, std::string year,
+                       bool is_term)
     : db_(db),
       prompter_(prompter),
       eik_(std::move(employer_eik)),
@@ -447,10 +485,11 @@ bool CAddChl736::Fail(const std::string& text, int control, const char* caption)
 void CAddChl736::SetCorrection(int index) {
   if (index < 0 || index >= static_cast<int>(kCorrections.size()) || year_.empty()) return;
   if (index == 2 && !current_.incomes.empty()) {
-    Fail("Не може да изберете тази стойност, защото имате въведени доходи от "
-         "работодатели!\r\nАко искате да заличавате, трябва да изчистете въведените доходи от "
-         "работодатели",
-         kCorrection);
+    Fail(
+        "Не може да изберете тази стойност, защото имате въведени доходи от "
+        "работодатели!\r\nАко искате да заличавате, трябва да изчистете въведените доходи от "
+        "работодатели",
+        kCorrection);
     return;  // the previous code stays
   }
   corr_ = index;
@@ -507,24 +546,42 @@ bool CAddChl736::CheckName(int control) {
 
 int64_t& CAddChl736::Value(Chl736Person& p, int column) const {
   switch (column) {
-    case 81: return p.c81;
-    case 82: return p.c82;
-    case 83: return p.c83;
-    case 8: return p.c8;
-    case 9: return p.c9;
-    case 10: return p.c10;
-    case 11: return p.c11;
-    case 12: return p.c12;
-    case 13: return p.c13;
-    case 14: return p.c14;
-    case 15: return p.c15;
-    case 16: return p.c16;
-    case 17: return p.c17;
-    case 18: return p.c18;
-    case 19: return p.c19;
-    case 20: return p.c20;
-    case 21: return p.c21;
-    default: return p.c22;
+    case 81:
+      return p.c81;
+    case 82:
+      return p.c82;
+    case 83:
+      return p.c83;
+    case 8:
+      return p.c8;
+    case 9:
+      return p.c9;
+    case 10:
+      return p.c10;
+    case 11:
+      return p.c11;
+    case 12:
+      return p.c12;
+    case 13:
+      return p.c13;
+    case 14:
+      return p.c14;
+    case 15:
+      return p.c15;
+    case 16:
+      return p.c16;
+    case 17:
+      return p.c17;
+    case 18:
+      return p.c18;
+    case 19:
+      return p.c19;
+    case 20:
+      return p.c20;
+    case 21:
+      return p.c21;
+    default:
+      return p.c22;
   }
 }
 
@@ -538,7 +595,11 @@ bool CAddChl736::ColumnLimit(int column, int64_t v) {
                     column);
       }
       return true;
-    case 9: case 10: case 12: case 13: case 14:
+    case 9:
+    case 10:
+    case 12:
+    case 13:
+    case 14:
       if (v > PercentCap(current_.c83, PercentOf736(column))) {
         return Fail(PercentMessage736(column), column);
       }
@@ -552,16 +613,18 @@ bool CAddChl736::ColumnLimit(int column, int64_t v) {
       return true;
     case 20:
       if (current_.c19 != 0 && v > current_.c19) {
-        return Fail("Поле '20.Сума по кол.19, удържана от лицето до 31 януари на следващата "
-                    "година' не може да е по-голяма от поле 19",
-                    column);
+        return Fail(
+            "Поле '20.Сума по кол.19, удържана от лицето до 31 януари на следващата "
+            "година' не може да е по-голяма от поле 19",
+            column);
       }
       return true;
     case 21:
       if (current_.c19 != 0 && v > -current_.c19) {
-        return Fail("Поле '21.Сума по колона 19, възстановена на лицето до 31 януари на "
-                    "следващата година' не може да е по-голяма от поле 19",
-                    column);
+        return Fail(
+            "Поле '21.Сума по колона 19, възстановена на лицето до 31 януари на "
+            "следващата година' не може да е по-голяма от поле 19",
+            column);
       }
       return true;
     default:
@@ -581,9 +644,10 @@ bool CAddChl736::TakeColumn(int column) {
   Chl736Person next = current_;
   Value(next, column) = v;
   if (!RecomputePerson736(next, YearNumber(), box7_)) {
-    return Fail("Стойността на сумата в поле 8.3 – сборът от сумите в полета от 8 до 16 е "
-                "отрицателна!",
-                column);
+    return Fail(
+        "Стойността на сумата в поле 8.3 – сборът от сумите в полета от 8 до 16 е "
+        "отрицателна!",
+        column);
   }
   current_ = std::move(next);
   ShowColumns();
@@ -661,16 +725,17 @@ void CAddChl736::AcceptIncome(const Chl736Income& row) {
 bool CAddChl736::RemoveIncome(int selected) {
   const size_t n = current_.incomes.size();
   if (selected < 0 || selected >= static_cast<int>(n)) return false;
-  if (prompter_.Message("Потвърждавате ли изтриването на записа?", kCaption,
-                        MessageIcon::kQuestion, MessageButtons::kYesNo) != Answer::kYes) {
+  if (prompter_.Message("Потвърждавате ли изтриването на записа?", kCaption, MessageIcon::kQuestion,
+                        MessageButtons::kYesNo) != Answer::kYes) {
     return false;
   }
   Chl736Person next = current_;
   next.incomes.erase(next.incomes.begin() + static_cast<long>(n - 1 - selected));
   if (!next.incomes.empty() && !RecomputePerson736(next, YearNumber(), box7_)) {
-    prompter_.Message("Не може да се изтрие този запис защото:\r\nСтойността на сумата в поле "
-                      "8.3 – сборът от сумите в полета от 8 до 16 ще стане отрицателна!",
-                      kCaption, MessageIcon::kError);
+    prompter_.Message(
+        "Не може да се изтрие този запис защото:\r\nСтойността на сумата в поле "
+        "8.3 – сборът от сумите в полета от 8 до 16 ще стане отрицателна!",
+        kCaption, MessageIcon::kError);
     return false;
   }
   current_ = std::move(next);
@@ -710,8 +775,8 @@ std::vector<std::string> CAddChl736::PersonCells(size_t row) const {
     Chl736Person copy = p;
     for (size_t i = 0; i < kAllColumns.size(); ++i) {
       const int col = kAllColumns[i];
-      const bool shown = p.isMainEmployer ? col != 22
-                                          : (col == 15 || col == 16) && YearNumber() >= 2022;
+      const bool shown =
+          p.isMainEmployer ? col != 22 : (col == 15 || col == 16) && YearNumber() >= 2022;
       if (shown) {
         c[7 + i] = col == 19 ? WholeUnitsText(p.c19) : StotinkiText(Value(copy, col));
       }
@@ -749,9 +814,10 @@ bool CAddChl736::AddPerson() {
   }
   const Chl736Person& p = current_;
   if (p.c12 + p.c13 + p.c14 > PercentCap(p.c83, 65)) {
-    return Fail("Сумата от стойностите в полета 12, 13 и 14 не може да надвишава 65% от "
-                "стойността на поле 8.3!",
-                kIdent);
+    return Fail(
+        "Сумата от стойностите в полета 12, 13 и 14 не може да надвишава 65% от "
+        "стойността на поле 8.3!",
+        kIdent);
   }
   if (p.correction != 8) {
     if (p.incomes.empty()) {
@@ -772,9 +838,10 @@ bool CAddChl736::AddPerson() {
   if (!box7_ && p.correction != 8 && p.c15 + p.c16 == 0 &&
       std::any_of(p.incomes.begin(), p.incomes.end(),
                   [](const Chl736Income& r) { return r.refund > 0; })) {
-    return Fail("Липсва стойност в колона 15 'Дан. облекчение за деца по чл.22в от ЗДДФЛ' и/ "
-                "или 16 'Дан. облекчение за деца по чл. 22г от ЗДДФЛ'",
-                15);
+    return Fail(
+        "Липсва стойност в колона 15 'Дан. облекчение за деца по чл.22в от ЗДДФЛ' и/ "
+        "или 16 'Дан. облекчение за деца по чл. 22г от ЗДДФЛ'",
+        15);
   }
   for (int c : {20, 21}) {
     if (Enabled(c) && !TakeColumn(c)) return false;
@@ -812,8 +879,7 @@ void CAddChl736::EditPerson(int selected) {
   if (!current_.incomes.empty() &&
       prompter_.Message("Имате въведени данни! При редакция на въведения запис ще ги "
                         "загубите!\r\nДа редактирам ли въведния запис?",
-                        kCaption, MessageIcon::kQuestion,
-                        MessageButtons::kYesNo) != Answer::kYes) {
+                        kCaption, MessageIcon::kQuestion, MessageButtons::kYesNo) != Answer::kYes) {
     return;
   }
   ClearCurrent();
@@ -846,8 +912,8 @@ void CAddChl736::EditPerson(int selected) {
 
 bool CAddChl736::RemovePerson(int selected) {
   if (selected < 0 || selected >= static_cast<int>(persons_.size()) || Editing()) return false;
-  if (prompter_.Message("Потвърждавате ли изтриването на записа?", kCaption,
-                        MessageIcon::kQuestion, MessageButtons::kYesNo) != Answer::kYes) {
+  if (prompter_.Message("Потвърждавате ли изтриването на записа?", kCaption, MessageIcon::kQuestion,
+                        MessageButtons::kYesNo) != Answer::kYes) {
     return false;
   }
   persons_.erase(persons_.begin() + selected);
@@ -868,15 +934,25 @@ CDlgChl736Details CAddChl736::Details(int selected) const {
 
 bool CAddChl736::ButtonEnabled(int button, int person_selected, int income_selected) const {
   switch (button) {
-    case kSave: return !persons_.empty() && !Editing();
-    case kPersonRemove: case kDetails: return person_selected >= 0 && !Editing();
-    case kPersonEdit: return person_selected >= 0 || Editing();
-    case kPersonAdd: return person_add_ && corr_ >= 0;
-    case kIncomeAdd: return income_add_ && corr_ >= 0 && corr_ != 2;
-    case kIncomeRemove: return income_selected >= 0;
-    case kIncomeClear: return !current_.incomes.empty();
-    case kBox7: return Enabled(kBox7) && current_.incomes.empty() && corr_ >= 0;
-    default: return Enabled(button);
+    case kSave:
+      return !persons_.empty() && !Editing();
+    case kPersonRemove:
+    case kDetails:
+      return person_selected >= 0 && !Editing();
+    case kPersonEdit:
+      return person_selected >= 0 || Editing();
+    case kPersonAdd:
+      return person_add_ && corr_ >= 0;
+    case kIncomeAdd:
+      return income_add_ && corr_ >= 0 && corr_ != 2;
+    case kIncomeRemove:
+      return income_selected >= 0;
+    case kIncomeClear:
+      return !current_.incomes.empty();
+    case kBox7:
+      return Enabled(kBox7) && current_.incomes.empty() && corr_ >= 0;
+    default:
+      return Enabled(button);
   }
 }
 

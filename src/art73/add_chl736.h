@@ -56,9 +56,20 @@ class CAddChel736Empl {
   static constexpr const char* kTitle = "Данни за дохода по трудови правоотношения ";
   // Fields by form number; 7a, 7б and the button get numbers of their own.
   enum Field {
-    kCode = 1, kPayerEik = 21, kPayerName = 22, kIncome = 3, kContribBg = 4,
-    kContribAbroad = 5, kAdvance = 7, kRefund = 71, kWithheld = 72, kRelief8 = 8,
-    kRelief9 = 9, kRelief10 = 10, kTransform = 23, kOk = 100
+    kCode = 1,
+    kPayerEik = 21,
+    kPayerName = 22,
+    kIncome = 3,
+    kContribBg = 4,
+    kContribAbroad = 5,
+    kAdvance = 7,
+    kRefund = 71,
+    kWithheld = 72,
+    kRelief8 = 8,
+    kRelief9 = 9,
+    kRelief10 = 10,
+    kTransform = 23,
+    kOk = 100
   };
   static const std::array<Field, 13> kFields;
 
@@ -72,7 +83,7 @@ class CAddChel736Empl {
   void SetCode(int index);
 
   const std::string& Label3() const { return label3_; }  // "3.Облагаем доход" or "3. Доход"
-  bool Shows7a() const { return year_ == 2022; }         // 7a and 7б
+  bool Shows7a() const { return year_ == 2022; }  // 7a and 7б
   bool Enabled(Field f) const;
   const std::string& Text(Field f) const;
   void SetText(Field f, const std::string& text);
@@ -119,9 +130,21 @@ class CAddChl736 {
   // Person fields and columns by their form numbers (2 first name, 3 middle, 4 family, 5 the
   // ЕГН box, 6 identifier, 7 box 7, 8..22 the columns, 81..83 columns 8.1..8.3), then buttons.
   enum Control {
-    kCorrection = 1, kFirst = 2, kMiddle = 3, kFamily = 4, kIsEgn = 5, kIdent = 6, kBox7 = 7,
-    kIncomeAdd = 100, kIncomeRemove, kIncomeClear, kPersonAdd, kPersonRemove, kDetails,
-    kPersonEdit, kSave
+    kCorrection = 1,
+    kFirst = 2,
+    kMiddle = 3,
+    kFamily = 4,
+    kIsEgn = 5,
+    kIdent = 6,
+    kBox7 = 7,
+    kIncomeAdd = 100,
+    kIncomeRemove,
+    kIncomeClear,
+    kPersonAdd,
+    kPersonRemove,
+    kDetails,
+    kPersonEdit,
+    kSave
   };
   // The columns typed by the user; the others (81, 82, 83, 17, 18, 19, 22) are computed.
   static const std::array<int, 11> kTypedColumns;
@@ -131,9 +154,8 @@ class CAddChl736 {
   std::string ColumnLabel(int column) const;
 
   // A new statement (id < 0) or the stored one with this ID, year and flag.
-  CAddChl736(Database& db, Prompter& prompter, std::string employer_eik,
-             std::string employer_name, int current_year, int64_t id = -1,
-             std::string year = {}, bool is_term = false);
+  CAddChl736(Database& db, Prompter& prompter, std::string employer_eik, std::string employer_name,
+             int current_year, int64_t id = -1, std::string year = {}, bool is_term = false);
   // Loads a stored statement and marks its rows; false when the store failed (shown).
   bool Open();
   // Leaving the screen without "Запис": the marks of a stored statement are cleared.

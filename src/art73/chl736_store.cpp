@@ -19,13 +19,11 @@ int64_t StoredStotinki736(const FieldView& value) {
   return value.IsNull() ? 0 : std::llround(value.AsDouble() * 100.0);
 }
 Variant LevaOf736(int64_t stotinki) { return Variant(static_cast<double>(stotinki) * 0.01); }
-Variant TextOrNull736(const std::string& text) {
-  return text.empty() ? Variant() : Variant(text);
-}
+Variant TextOrNull736(const std::string& text) { return text.empty() ? Variant() : Variant(text); }
 
 constexpr const char* kPersonAmountColumns736[] = {"C81", "C82", "C83", "C08", "C09", "C10",
-                                                "C11", "C12", "C13", "C14", "C15", "C16",
-                                                "C17", "C18", "C19", "C20", "C21", "C22"};
+                                                   "C11", "C12", "C13", "C14", "C15", "C16",
+                                                   "C17", "C18", "C19", "C20", "C21", "C22"};
 
 std::array<int64_t*, 18> PersonAmounts736(Chl736Person& p) {
   return {&p.c81, &p.c82, &p.c83, &p.c8,  &p.c9,  &p.c10, &p.c11, &p.c12, &p.c13,
@@ -37,9 +35,10 @@ void SavePeopleRow736(Database& db, const Chl736Person& p) {
   const Variant rowid =
       db.Scalar("SELECT rowid FROM PEOPLE WHERE EGN = ? AND TYPE_IDENT = ?", {p.identifier, kind});
   if (rowid.IsNull()) {
-    db.Execute("INSERT INTO PEOPLE (EGN, FAMILY, SURNAME, NAME_P, TYPE_IDENT) VALUES (?, ?, ?, "
-               "?, ?)",
-               {p.identifier, p.familyName, p.middleName, p.firstName, kind});
+    db.Execute(
+        "INSERT INTO PEOPLE (EGN, FAMILY, SURNAME, NAME_P, TYPE_IDENT) VALUES (?, ?, ?, "
+        "?, ?)",
+        {p.identifier, p.familyName, p.middleName, p.firstName, kind});
   } else {
     db.Execute("UPDATE PEOPLE SET FAMILY = ?, SURNAME = ?, NAME_P = ? WHERE rowid = ?",
                {p.familyName, p.middleName, p.firstName, rowid});
@@ -48,7 +47,7 @@ void SavePeopleRow736(Database& db, const Chl736Person& p) {
 
 // Keeps EMPLOYER_73 knowing the name of a payer that is not a registered employer.
 void SavePayerName736(Database& db, const Chl736Income& r,
-                   std::map<std::string, std::string>& done) {
+                      std::map<std::string, std::string>& done) {
   auto it = done.find(r.payerEik);
   if (it != done.end() && it->second == r.payerName) return;
   done[r.payerEik] = r.payerName;
@@ -111,9 +110,9 @@ std::vector<Chl736Person> LoadChl736(Database& db, int64_t id) {
         r.code = std::string(row.Field(1).text);
         r.payerEik = std::string(row.Field(2).text);
         r.payerName = std::string(row.Field(3).text);
-        int64_t* amounts[] = {&r.income,      &r.contribBg, &r.contribAbroad,
-                              &r.advanceTax,  &r.refund,    &r.withheldTax,
-                              &r.relief8,     &r.relief9,   &r.relief10};
+        int64_t* amounts[] = {&r.income,     &r.contribBg, &r.contribAbroad,
+                              &r.advanceTax, &r.refund,    &r.withheldTax,
+                              &r.relief8,    &r.relief9,   &r.relief10};
         for (int i = 0; i < 9; ++i) *amounts[i] = StoredStotinki736(row.Field(4 + i));
         r.transformEik = std::string(row.Field(13).text);
         persons[it->second].incomes.push_back(std::move(r));
@@ -155,20 +154,19 @@ int64_t SaveChl736(Database& db, int64_t id, const std::string& eik, const std::
     db.Execute("UPDATE CHL73_DETAILS6 SET MARKED = -1 WHERE ID_P = ?", {id});
     db.StreamRows("SELECT ID, C06, C02 FROM CHL73_DETAILS6 WHERE ID_P = ?", {id},
                   [&](const RowView& row) {
-                    stored_persons.emplace(std::make_pair(std::string(row.Field(1).text),
-                                                          row.Field(2).AsInt() != 0),
-                                           row.Field(0).AsInt());
+                    stored_persons.emplace(
+                        std::make_pair(std::string(row.Field(1).text), row.Field(2).AsInt() != 0),
+                        row.Field(0).AsInt());
                   });
     db.StreamRows(
         "SELECT e.rowid, e.ID_D, COALESCE(e.C021, ''), COALESCE(e.C01, ''), "
         "COALESCE(e.C23, '') FROM CHL736_EMPL e JOIN CHL73_DETAILS6 d ON d.ID = e.ID_D "
         "WHERE d.ID_P = ?",
         {id}, [&](const RowView& row) {
-          stored_incomes.emplace(std::make_tuple(row.Field(1).AsInt(),
-                                                 std::string(row.Field(2).text),
-                                                 std::string(row.Field(3).text),
-                                                 std::string(row.Field(4).text)),
-                                 row.Field(0).AsInt());
+          stored_incomes.emplace(
+              std::make_tuple(row.Field(1).AsInt(), std::string(row.Field(2).text),
+                              std::string(row.Field(3).text), std::string(row.Field(4).text)),
+              row.Field(0).AsInt());
         });
   } else {
     id = AddStatementHeader(db, eik, year, is_term, true);
@@ -177,8 +175,13 @@ int64_t SaveChl736(Database& db, int64_t id, const std::string& eik, const std::
   for (const Chl736Person& p : persons) {
     SavePeopleRow736(db, p);
     Chl736Person values = p;
-    Params params = {id, static_cast<int64_t>(p.correction), Variant::YesNo(p.isEgn),
-                     p.firstName, p.middleName, p.familyName, p.identifier,
+    Params params = {id,
+                     static_cast<int64_t>(p.correction),
+                     Variant::YesNo(p.isEgn),
+                     p.firstName,
+                     p.middleName,
+                     p.familyName,
+                     p.identifier,
                      Variant::YesNo(p.correction != 8 && p.isMainEmployer)};
     for (int64_t* amount : PersonAmounts736(values)) params.push_back(LevaOf736(*amount));
     int64_t person_id = -1;

@@ -32,7 +32,8 @@ Chl736Person StoredPerson736(int n, bool main) {
   p.middleName = n % 2 ? "" : "ПЕТРОВ";
   p.familyName = "ИВАНОВ";
   p.isMainEmployer = main;
-  p.incomes = {StoredIncome736("101", kArt73Eik, 123457 + n, 12346), StoredIncome736("103", "777777777", 1234, 3)};
+  p.incomes = {StoredIncome736("101", kArt73Eik, 123457 + n, 12346),
+               StoredIncome736("103", "777777777", 1234, 3)};
   p.c8 = 29;
   p.c15 = 57;
   p.c20 = 1;
@@ -68,12 +69,8 @@ void ExpectSame736(const Chl736Person& a, const Chl736Person& b) {
 
 class Chl736Store : public ::testing::Test, public Art73Fixture {
  protected:
-  Chl736Store() {
-    db.Execute("INSERT INTO EMPLOYER (EIK, NAME) VALUES (?, 'ФИРМА')", {kArt73Eik});
-  }
-  int64_t Count(const std::string& sql, const Params& p = {}) {
-    return db.Scalar(sql, p).AsInt();
-  }
+  Chl736Store() { db.Execute("INSERT INTO EMPLOYER (EIK, NAME) VALUES (?, 'ФИРМА')", {kArt73Eik}); }
+  int64_t Count(const std::string& sql, const Params& p = {}) { return db.Scalar(sql, p).AsInt(); }
 };
 
 TEST_F(Chl736Store, ThousandPersonsReopenToTheStotinka) {
@@ -89,8 +86,7 @@ TEST_F(Chl736Store, ThousandPersonsReopenToTheStotinka) {
   }
   // Persons go to PEOPLE by identifier and kind; only payers outside EMPLOYER to EMPLOYER_73.
   EXPECT_EQ(Count("SELECT COUNT(*) FROM PEOPLE"), 1000);
-  EXPECT_EQ(Count("SELECT COUNT(*) FROM PEOPLE WHERE EGN = '1000000003' AND TYPE_IDENT = '1'"),
-            1);
+  EXPECT_EQ(Count("SELECT COUNT(*) FROM PEOPLE WHERE EGN = '1000000003' AND TYPE_IDENT = '1'"), 1);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM EMPLOYER_73"), 1);
   EXPECT_EQ(db.Scalar("SELECT NAME_P FROM EMPLOYER_73 WHERE EIK = '777777777'").AsText(),
             "ПЛАТЕЦ 777777777");
@@ -132,15 +128,16 @@ TEST_F(Chl736Store, FiftyThousandPersonsSaveAndCompute) {
 
 TEST_F(Chl736Store, EditingRewritesInPlaceAndSweepsWhatWasRemoved) {
   const int64_t id =
-      SaveChl736(db, -1, kArt73Eik, "2023", true, {StoredPerson736(1, true), StoredPerson736(2, true), StoredPerson736(4, false)});
+      SaveChl736(db, -1, kArt73Eik, "2023", true,
+                 {StoredPerson736(1, true), StoredPerson736(2, true), StoredPerson736(4, false)});
   const int64_t kept_id =
       Count("SELECT ID FROM CHL73_DETAILS6 WHERE ID_P = ? AND C06 = '1000000002'", {id});
 
   auto persons = LoadChl736(db, id);
   EXPECT_EQ(Count("SELECT COUNT(*) FROM CHL73_DETAILS6 WHERE MARKED = 0"), 0);
-  persons.erase(persons.begin());                      // person 1 goes
-  persons[0].incomes.pop_back();                       // person 2 loses its 103 row
-  persons[0].incomes[0].income = 500000;               // and its 101 row changes
+  persons.erase(persons.begin());         // person 1 goes
+  persons[0].incomes.pop_back();          // person 2 loses its 103 row
+  persons[0].incomes[0].income = 500000;  // and its 101 row changes
   persons[0].familyName = "ПЕТРОВ";
   EXPECT_EQ(SaveChl736(db, id, kArt73Eik, "2023", true, persons), id);
 

@@ -240,8 +240,8 @@ CAddChl736Dlg::CAddChl736Dlg(CTARV1Doc& doc, Prompter& prompter, int64_t id,
   pgrid->addWidget(new QLabel(QStringLiteral("1.Код корекция"), person), 0, 0);
   pgrid->addWidget(corr, 0, 1);
   pgrid->addWidget(is_egn, 0, 2);
-  pgrid->addWidget(new QLabel(QStringLiteral("6.ЕГН/ЛН/ЛНЧ/Сл. № от регистъра на ГЪФ"), person),
-                   0, 3);
+  pgrid->addWidget(new QLabel(QStringLiteral("6.ЕГН/ЛН/ЛНЧ/Сл. № от регистъра на ГЪФ"), person), 0,
+                   3);
   pgrid->addWidget(fields_[CAddChl736::kIdent], 0, 4);
   pgrid->addWidget(new QLabel(QStringLiteral("2.Собствено име"), person), 1, 0);
   pgrid->addWidget(fields_[CAddChl736::kFirst], 1, 1);
@@ -270,10 +270,10 @@ CAddChl736Dlg::CAddChl736Dlg(CTARV1Doc& doc, Prompter& prompter, int64_t id,
               if (income_editor && income_editor(editor)) screen_.AcceptIncome(editor.Result());
             });
           });
-  connect(make_button(CAddChl736::kIncomeRemove, "Премахни", ibuttons), &QPushButton::clicked,
-          this, [this] { Act([this] { screen_.RemoveIncome(SelectedIncome()); }); });
-  connect(make_button(CAddChl736::kIncomeClear, "Изчисти", ibuttons), &QPushButton::clicked,
-          this, [this] { Act([this] { screen_.ClearIncomes(); }); });
+  connect(make_button(CAddChl736::kIncomeRemove, "Премахни", ibuttons), &QPushButton::clicked, this,
+          [this] { Act([this] { screen_.RemoveIncome(SelectedIncome()); }); });
+  connect(make_button(CAddChl736::kIncomeClear, "Изчисти", ibuttons), &QPushButton::clicked, this,
+          [this] { Act([this] { screen_.ClearIncomes(); }); });
   ibuttons->addStretch();
   igrid->addLayout(ibuttons);
   incomes_ = new QTableWidget(this);
@@ -304,15 +304,15 @@ CAddChl736Dlg::CAddChl736Dlg(CTARV1Doc& doc, Prompter& prompter, int64_t id,
   auto* pbuttons = new QHBoxLayout;
   connect(make_button(CAddChl736::kPersonAdd, "Добави", pbuttons), &QPushButton::clicked, this,
           [this] { Act([this] { screen_.AddPerson(); }); });
-  connect(make_button(CAddChl736::kPersonRemove, "Премахни", pbuttons), &QPushButton::clicked,
-          this, [this] { Act([this] { screen_.RemovePerson(SelectedPerson()); }); });
+  connect(make_button(CAddChl736::kPersonRemove, "Премахни", pbuttons), &QPushButton::clicked, this,
+          [this] { Act([this] { screen_.RemovePerson(SelectedPerson()); }); });
   connect(make_button(CAddChl736::kDetails, "Детайли", pbuttons), &QPushButton::clicked, this,
           [this] {
             CDlgChl736DetailsDlg details(screen_.Details(SelectedPerson()), this);
             details.exec();
           });
-  connect(make_button(CAddChl736::kPersonEdit, "Редакция", pbuttons), &QPushButton::clicked,
-          this, [this] { Act([this] { screen_.EditPerson(SelectedPerson()); }); });
+  connect(make_button(CAddChl736::kPersonEdit, "Редакция", pbuttons), &QPushButton::clicked, this,
+          [this] { Act([this] { screen_.EditPerson(SelectedPerson()); }); });
   pbuttons->addStretch();
 
   model_ = new ScreenRowsModel(
@@ -420,8 +420,7 @@ void CAddChl736Dlg::Refresh() {
   auto* box7 = static_cast<QCheckBox*>(fields_[CAddChl736::kBox7]);
   box7->setEnabled(screen_.ButtonEnabled(CAddChl736::kBox7, person, income));
   box7->setChecked(screen_.Box7());
-  for (int c : {CAddChl736::kIdent, CAddChl736::kFirst, CAddChl736::kMiddle,
-                CAddChl736::kFamily}) {
+  for (int c : {CAddChl736::kIdent, CAddChl736::kFirst, CAddChl736::kMiddle, CAddChl736::kFamily}) {
     fields_[c]->setEnabled(screen_.Enabled(c));
     ShowText736(fields_[c], screen_.Text(c));
   }
@@ -441,7 +440,8 @@ void CAddChl736Dlg::Refresh() {
   if (person >= 0 && person < static_cast<int>(screen_.PersonCount())) persons_->selectRow(person);
   const int selected_person = SelectedPerson();
 
-  for (auto& [id, b] : buttons_) b->setEnabled(screen_.ButtonEnabled(id, selected_person, selected_income));
+  for (auto& [id, b] : buttons_)
+    b->setEnabled(screen_.ButtonEnabled(id, selected_person, selected_income));
   buttons_[CAddChl736::kPersonAdd]->setText(Q(screen_.PersonAddText()));
   buttons_[CAddChl736::kPersonEdit]->setText(Q(screen_.PersonEditText()));
   if (screen_.Focus() > 0) {

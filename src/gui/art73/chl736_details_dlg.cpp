@@ -23,7 +23,8 @@ void FillChl736IncomeTable(QTableWidget* table, const std::vector<std::string>& 
     const std::vector<std::string> row = cells(r);
     for (size_t c = 0; c < row.size() && c < headers.size(); ++c) {
       auto* item = new QTableWidgetItem(Q(row[c]));
-      if (c >= 3 && !row[c].empty() && (row[c][0] == '-' || (row[c][0] >= '0' && row[c][0] <= '9')) &&
+      if (c >= 3 && !row[c].empty() &&
+          (row[c][0] == '-' || (row[c][0] >= '0' && row[c][0] <= '9')) &&
           row[c].find('.') != std::string::npos) {
         item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
       }

@@ -97,8 +97,9 @@ class AddChl736DlgTest : public QObject {
     // A relief above the limit is refused and keeps the focus.
     TypeInto(dlg.field(8), "8000");
     QVERIFY(!f.a73.prompter.messages.empty());
-    QCOMPARE(f.a73.prompter.messages.back().text,
-             std::string("Стойността на поле '8.Данъчно .....' не може да е по-голямо от 7920 лв."));
+    QCOMPARE(
+        f.a73.prompter.messages.back().text,
+        std::string("Стойността на поле '8.Данъчно .....' не може да е по-голямо от 7920 лв."));
     TypeInto(dlg.field(8), "100");
     QCOMPARE(static_cast<QLineEdit*>(dlg.field(17))->text(), QStringLiteral("8522.00"));
     dlg.grab().save(QStringLiteral("add_chl736_dlg.png"));
@@ -128,8 +129,7 @@ class AddChl736DlgTest : public QObject {
              int64_t{0});
 
     gui::CChlen73Dlg list(*f.doc, f.a73.prompter);
-    QCOMPARE(list.list()->model()->index(0, 1).data().toString(),
-             QString::fromUtf8("Чл.73, ал.6"));
+    QCOMPARE(list.list()->model()->index(0, 1).data().toString(), QString::fromUtf8("Чл.73, ал.6"));
     QVERIFY(list.button(QString::fromUtf8("Нова 73.6"))->isEnabled());
   }
 };
