@@ -17,9 +17,9 @@ namespace tarv {
 
 // One income row: one income code paid by one employer (form fields 1 to 10 and 23).
 struct Chl736Income {
-  std::string code;       // "101".."111"
-  std::string payerEik;   // 2.1
-  std::string payerName;  // 2.2
+  std::string code;           // "101".."111"
+  std::string payerEik;       // 2.1
+  std::string payerName;      // 2.2
   int64_t income = 0;         // 3
   int64_t contribBg = 0;      // 4
   int64_t contribAbroad = 0;  // 5
@@ -36,14 +36,14 @@ struct Chl736Person {
   bool isEgn = true;   // the identifier is an ЕГН
   std::string identifier;
   std::string firstName, middleName, familyName;
-  bool isMainEmployer = false;  // field 7; meaningless when correction is 8
-  int64_t c81 = 0, c82 = 0, c83 = 0;                                     // computed
+  bool isMainEmployer = false;        // field 7; meaningless when correction is 8
+  int64_t c81 = 0, c82 = 0, c83 = 0;  // computed
   int64_t c8 = 0, c9 = 0, c10 = 0, c11 = 0, c12 = 0, c13 = 0, c14 = 0;  // typed reliefs
-  int64_t c15 = 0, c16 = 0;                                              // typed reliefs
-  int64_t c17 = 0, c18 = 0, c19 = 0;                                     // computed
-  int64_t c20 = 0, c21 = 0;                                              // typed
-  int64_t c22 = 0;                                                       // computed
-  std::vector<Chl736Income> incomes;  // newest first, as entered
+  int64_t c15 = 0, c16 = 0;                                             // typed reliefs
+  int64_t c17 = 0, c18 = 0, c19 = 0;                                    // computed
+  int64_t c20 = 0, c21 = 0;                                             // typed
+  int64_t c22 = 0;                                                      // computed
+  std::vector<Chl736Income> incomes;                                    // newest first, as entered
 };
 
 // ---- Amount texts

@@ -34,8 +34,8 @@ TEST(Chl736Amounts, TextToStotinkiAndBack) {
   EXPECT_EQ(WholeUnitsText(-49), "0");
 }
 
-Chl736Income Row(const char* code, const char* income, const char* bg, const char* abroad,
-                 const char* advance, const char* refund = "") {
+Chl736Income IncomeRow736(const char* code, const char* income, const char* bg, const char* abroad,
+                          const char* advance, const char* refund = "") {
   Chl736Income r;
   r.code = code;
   r.payerEik = "121212121";
@@ -56,22 +56,105 @@ TEST(Chl736Compute, ColumnsOfTheMainEmployer) {
     int64_t c8, c20, c21;
     int64_t c81, c82, c83, c17, c18, c19, c22_20, c22_21;  // c22 with the 20/21 kept
   } cases[] = {
-      {"one 101 row", 2024, {Row("101", "10000.00", "1378.00", "", "800.00")}, 0, 0, 0,
-       862200, 0, 862200, 862200, 86220, 6200, 0, 0},
-      {"103 rounds half up to the stotinka", 2024, {Row("103", "1334.55", "100.00", "", "")},
-       0, 0, 0, 0, 12346, 12346, 12346, 1235, 1200, 0, 0},
-      {"contributions abroad count", 2023, {Row("101", "1000.00", "50.00", "50.00", "90.00")},
-       0, 0, 0, 90000, 0, 90000, 90000, 9000, 0, 0, 0},
-      {"negative base counts as 0", 2024, {Row("101", "100.00", "200.00", "", "")}, 0, 0, 0, 0,
-       0, 0, 0, 0, 0, 0, 0},
-      {"2022 takes 7б", 2022, {Row("101", "2000.00", "", "", "300.00", "150.00")}, 0, 0, 0,
-       200000, 0, 200000, 200000, 20000, 5000, 0, 0},
-      {"negative difference truncates toward zero and drops 20", 2024,
-       {Row("101", "1000.00", "", "", "250.50")}, 0, 1000, 700, 100000, 0, 100000, 100000,
-       10000, -15000, 0, 700},
-      {"reliefs lower 17; 21 dropped for a positive 19", 2024,
-       {Row("101", "20000.00", "", "", "1000.00"), Row("102", "500.00", "", "", "50.00")},
-       500000, 3000, 900, 2000000, 0, 2000000, 1500000, 150000, 50000, 3000, 0},
+      {"one 101 row",
+       2024,
+       {IncomeRow736("101", "10000.00", "1378.00", "", "800.00")},
+       0,
+       0,
+       0,
+       862200,
+       0,
+       862200,
+       862200,
+       86220,
+       6200,
+       0,
+       0},
+      {"103 rounds half up to the stotinka",
+       2024,
+       {IncomeRow736("103", "1334.55", "100.00", "", "")},
+       0,
+       0,
+       0,
+       0,
+       12346,
+       12346,
+       12346,
+       1235,
+       1200,
+       0,
+       0},
+      {"contributions abroad count",
+       2023,
+       {IncomeRow736("101", "1000.00", "50.00", "50.00", "90.00")},
+       0,
+       0,
+       0,
+       90000,
+       0,
+       90000,
+       90000,
+       9000,
+       0,
+       0,
+       0},
+      {"negative base counts as 0",
+       2024,
+       {IncomeRow736("101", "100.00", "200.00", "", "")},
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       0,
+       0},
+      {"2022 takes 7б",
+       2022,
+       {IncomeRow736("101", "2000.00", "", "", "300.00", "150.00")},
+       0,
+       0,
+       0,
+       200000,
+       0,
+       200000,
+       200000,
+       20000,
+       5000,
+       0,
+       0},
+      {"negative difference truncates toward zero and drops 20",
+       2024,
+       {IncomeRow736("101", "1000.00", "", "", "250.50")},
+       0,
+       1000,
+       700,
+       100000,
+       0,
+       100000,
+       100000,
+       10000,
+       -15000,
+       0,
+       700},
+      {"reliefs lower 17; 21 dropped for a positive 19",
+       2024,
+       {IncomeRow736("101", "20000.00", "", "", "1000.00"),
+        IncomeRow736("102", "500.00", "", "", "50.00")},
+       500000,
+       3000,
+       900,
+       2000000,
+       0,
+       2000000,
+       1500000,
+       150000,
+       50000,
+       3000,
+       0},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -98,8 +181,9 @@ TEST(Chl736Compute, WithoutBox7OnlyColumn22) {
   p.c81 = p.c17 = p.c19 = 123;
   p.c20 = 1000;
   p.c21 = 300;
-  p.incomes = {Row("101", "5000.00", "", "", "400.00"), Row("105", "100.00", "", "", ""),
-               Row("102", "800.00", "", "", "80.00")};
+  p.incomes = {IncomeRow736("101", "5000.00", "", "", "400.00"),
+               IncomeRow736("105", "100.00", "", "", ""),
+               IncomeRow736("102", "800.00", "", "", "80.00")};
   ASSERT_TRUE(RecomputePerson736(p, 2024, false));
   EXPECT_EQ(p.c81, 0);
   EXPECT_EQ(p.c17, 0);
@@ -110,7 +194,7 @@ TEST(Chl736Compute, WithoutBox7OnlyColumn22) {
 
 TEST(Chl736Compute, NegativeColumn17FailsAndLeavesThePersonAsItWas) {
   Chl736Person p;
-  p.incomes = {Row("101", "1000.00", "", "", "100.00")};
+  p.incomes = {IncomeRow736("101", "1000.00", "", "", "100.00")};
   ASSERT_TRUE(RecomputePerson736(p, 2024, true));
   const Chl736Person before = p;
   p.c8 = 100001;  // one stotinka above 8.3
@@ -130,8 +214,9 @@ TEST(Chl736Compute, NegativeColumn17FailsAndLeavesThePersonAsItWas) {
 TEST(Chl736Compute, ThousandRowsKeepEveryStotinka) {
   Chl736Person p;
   for (int i = 0; i < 1000; ++i) {
-    p.incomes.push_back(Row("101", "1234.57", "0.10", "", "0.01"));
-    p.incomes.push_back(Row("103", "0.15", "", "", "0.03"));  // 10 % of 0.15 rounds to 0.02
+    p.incomes.push_back(IncomeRow736("101", "1234.57", "0.10", "", "0.01"));
+    p.incomes.push_back(
+        IncomeRow736("103", "0.15", "", "", "0.03"));  // 10 % of 0.15 rounds to 0.02
   }
   ASSERT_TRUE(RecomputePerson736(p, 2024, true));
   EXPECT_EQ(StotinkiText(p.c81), "1234470.00");

@@ -10,6 +10,7 @@
 
 #include "art73/export_chl73.h"
 #include "gui/art73/add_chl731_dlg.h"
+#include "gui/art73/add_chl736_dlg.h"
 #include "gui/form1/screen_rows_model.h"
 #include "gui/main_frame.h"
 #include "gui/ui/qt_text.h"
@@ -52,8 +53,7 @@ CChlen73Dlg::CChlen73Dlg(CTARV1Doc& doc, Prompter& prompter, QWidget* parent)
     return b;
   };
   add("Нова 73.1", &CChlen73Dlg::NewParagraph1);
-  add(
-      "Нова 73.6", [] {}, false);
+  add("Нова 73.6", &CChlen73Dlg::NewParagraph6);
   add("Редакция", &CChlen73Dlg::EditSelected)->setDefault(true);
   add("Изтриване", &CChlen73Dlg::DeleteSelected);
   add("Запис в XML", &CChlen73Dlg::ExportXmlSelected);
@@ -86,9 +86,21 @@ void CChlen73Dlg::NewParagraph1() {
   Reload();
 }
 
+void CChlen73Dlg::NewParagraph6() {
+  CAddChl736Dlg entry(doc_, prompter_, -1, {}, false, this);
+  entry.exec();
+  Reload();
+}
+
 void CChlen73Dlg::EditSelected() {
   const int row = SelectedRow();
-  if (row < 0 || !screen_.Paragraph1(row)) return;
+  if (row < 0) return;
+  if (!screen_.Paragraph1(row)) {
+    CAddChl736Dlg entry(doc_, prompter_, screen_.ID(row), screen_.Text(row, CChlen73::kYear),
+                        screen_.Term(row), this);
+    if (entry.exec() == QDialog::Accepted) Reload();
+    return;
+  }
   CAddChl731Dlg entry(doc_, prompter_, screen_.ID(row), screen_.Text(row, CChlen73::kYear),
                       screen_.Term(row), this);
   if (entry.exec() == QDialog::Accepted) Reload();

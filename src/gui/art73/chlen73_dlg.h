@@ -29,6 +29,7 @@ class CChlen73Dlg : public QDialog {
   QPushButton* button(const QString& caption) const { return FindButton(this, caption); }
 
   void NewParagraph1();
+  void NewParagraph6();
   void EditSelected();
   void DeleteSelected();
   void ExportXmlSelected();

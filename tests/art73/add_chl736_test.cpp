@@ -1,0 +1,358 @@
+#include "art73/add_chl736.h"
+
+#include <gtest/gtest.h>
+
+#include "art73/chl736_store.h"
+#include "art73_fixture.h"
+
+namespace tarv::test {
+namespace {
+
+using Empl = CAddChel736Empl;
+constexpr const char* kEgn736 = "7501010010";
+constexpr const char* kEgn736b = "8505051235";
+
+class AddChl736 : public ::testing::Test, public Art73Fixture {
+ protected:
+  AddChl736() {
+    db.Execute("INSERT INTO EMPLOYER (EIK, NAME) VALUES (?, 'ФИРМА')", {kArt73Eik});
+    db.Execute("INSERT INTO EMPLOYER_73 (EIK, NAME_P) VALUES ('777777777', 'ДРУГ')");
+  }
+  // A new statement of `year` whose current person has correction 0, box 7 as given, and is
+  // named.
+  CAddChl736& Start(const std::string& year, bool box7, const char* egn = kEgn736) {
+    screen = std::make_unique<CAddChl736>(db, prompter, kArt73Eik, "ФИРМА", 2026);
+    if (year == "2026") screen->SetTerm(true);
+    screen->SetYear(year);
+    screen->SetCorrection(0);
+    screen->SetText(CAddChl736::kIdent, egn);
+    EXPECT_TRUE(screen->Leave(CAddChl736::kIdent));
+    screen->SetText(CAddChl736::kFirst, "ИВАН");
+    screen->SetText(CAddChl736::kFamily, "ИВАНОВ");
+    screen->SetBox7(box7);
+    return *screen;
+  }
+  // Adds an income row through the editor; the message shown when refused.
+  std::string AddIncome(int code, const char* income, const char* contrib, const char* tax,
+                        const char* refund = "") {
+    Empl e = screen->NewIncomeEditor();
+    const auto& codes = e.Codes();
+    const auto it = std::find(codes.begin(), codes.end(), std::to_string(code));
+    if (it == codes.end()) return "code not offered";
+    e.SetCode(static_cast<int>(it - codes.begin()));
+    if (e.Text(Empl::kPayerEik).empty()) {  // a later row of the main employer names its payer
+      e.SetText(Empl::kPayerEik, kArt73Eik);
+      if (!e.Leave(Empl::kPayerEik)) return LastMessage();
+    }
+    e.SetText(Empl::kIncome, income);
+    e.SetText(Empl::kContribBg, contrib);
+    e.SetText(Empl::kAdvance, tax);
+    if (e.Enabled(Empl::kRefund)) e.SetText(Empl::kRefund, refund);
+    const size_t shown = prompter.messages.size();
+    if (!e.Ok()) return prompter.messages.size() > shown ? prompter.messages.back().text : "?";
+    screen->AcceptIncome(e.Result());
+    return "";
+  }
+  bool Type(int column, const char* text) {
+    screen->SetText(column, text);
+    return screen->Leave(column);
+  }
+  std::string LastMessage() const {
+    return prompter.messages.empty() ? "" : prompter.messages.back().text;
+  }
+  std::unique_ptr<CAddChl736> screen;
+};
+
+TEST(Chl736Codes, OfferedByYearAndRow) {
+  EXPECT_EQ(Chl736Codes(2021, false, false), (std::vector<std::string>{"101", "102", "103"}));
+  EXPECT_EQ(Chl736Codes(2020, true, true), (std::vector<std::string>{"101", "103"}));
+  EXPECT_EQ(Chl736Codes(2022, true, false).back(), "109");
+  EXPECT_EQ(Chl736Codes(2023, false, true).size(), 9u);
+  EXPECT_EQ(Chl736Codes(2024, false, true).back(), "111");
+  EXPECT_EQ(Chl736Codes(2026, true, true).size(), 10u);
+  EXPECT_EQ(Chl736IncomeHeaders(2021)[3], "3.Облагаем доход");
+  EXPECT_EQ(Chl736IncomeHeaders(2022).size(), 14u);  // with 7a and 7б
+  EXPECT_EQ(Chl736IncomeHeaders(2023).size(), 12u);
+}
+
+TEST_F(AddChl736, ColumnsOfOneMainIncome) {
+  auto& s = Start("2024", true);
+  ASSERT_EQ(AddIncome(101, "10000", "1378", "800"), "");
+  EXPECT_EQ(s.Text(81), "8622.00");
+  EXPECT_EQ(s.Text(83), "8622.00");
+  EXPECT_EQ(s.Text(17), "8622.00");
+  EXPECT_EQ(s.Text(18), "862.20");
+  EXPECT_EQ(s.Text(19), "62");
+  EXPECT_EQ(s.Text(22), "800.00");
+  EXPECT_TRUE(s.Enabled(20));
+  EXPECT_FALSE(s.Enabled(21));  // 19 above 0: nothing to refund
+  ASSERT_TRUE(Type(20, "62"));
+  EXPECT_EQ(s.Text(22), "862.00");
+  EXPECT_FALSE(s.HeaderEnabled());
+  EXPECT_EQ(s.IncomeCells(0)[3], "10000.00");
+}
+
+TEST_F(AddChl736, Year2022TakesTheWithheldTax) {
+  auto& s = Start("2022", true);
+  ASSERT_EQ(AddIncome(101, "2000", "", "300", "150"), "");
+  EXPECT_EQ(s.Current().incomes[0].withheldTax, 15000);
+  EXPECT_EQ(s.Text(19), "50");
+  EXPECT_NE(s.ColumnLabel(19).find("кол.7б"), std::string::npos);
+}
+
+TEST_F(AddChl736, TypedColumnsAreRefusedWithTheirMessage) {
+  struct Case {
+    const char* year;
+    int column;
+    const char* text;
+    std::string message;  // "" = accepted
+  } cases[] = {
+      {"2024", 8, "7920.01",
+       "Стойността на поле '8.Данъчно .....' не може да е по-голямо от 7920 лв."},
+      {"2024", 8, "7920", ""},
+      {"2026", 8, "4049.44",
+       "Стойността на поле '8.Данъчно .....' не може да е по-голямо от 4049.43 евро"},
+      {"2021", 15, "13600",
+       "Стойността на поле '15.ДО по чл.22в от ЗДДФЛ' не може да е по-голямо от 13500 лв."},
+      {"2022", 15, "13600", ""},
+      {"2020", 15, "600.01",
+       "Стойността на поле '15.ДО по чл.22в от ЗДДФЛ' не може да е по-голямо от 600 лв."},
+      {"2024", 9, "2862.21",  // 10 % of 28622.00 plus half a stotinka
+       "Стойността на поле '9.ДО за .....' не може да е по-голямо от \r\n10% от поле "
+       "'8.3.Годишна данъчна основа по чл. 49 от ЗДДФЛ'"},
+      {"2024", 9, "2862.20", ""},
+      {"2024", 13, "4293.31",
+       "Стойността на поле '13.лица с код 02' не може да е по-голямо от \r\n15% от поле "
+       "'8.3.Годишна данъчна основа по чл. 49 от ЗДДФЛ'"},
+      {"2024", 11, "abc", "Некоректна стойност на поле '11.Данъчно облекчение по чл.20 от ЗДДФЛ'"},
+      {"2024", 11, "-5", "Некоректна стойност на поле '11.Данъчно облекчение по чл.20 от ЗДДФЛ'"},
+      {"2024", 11, "28622.01",
+       "Стойността на сумата в поле 8.3 – сборът от сумите в полета от 8 до 16 е отрицателна!"},
+      {"2024", 20, "2062.01",
+       "Поле '20.Сума по кол.19, удържана от лицето до 31 януари на следващата година' не може "
+       "да е по-голяма от поле 19"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.year) + " " + std::to_string(c.column) + " " + c.text);
+    prompter.messages.clear();
+    auto& s = Start(c.year, true);
+    ASSERT_EQ(AddIncome(101, "30000", "1378", "800"), "");
+    const std::string before = s.Text(17);
+    EXPECT_EQ(Type(c.column, c.text), c.message.empty());
+    EXPECT_EQ(LastMessage(), c.message);
+    if (!c.message.empty()) {
+      EXPECT_EQ(s.Focus(), c.column);
+      EXPECT_EQ(s.Text(17), before);  // a refused value never changes the person
+      EXPECT_EQ(prompter.messages.back().caption, "Член 73");
+    }
+  }
+}
+
+TEST_F(AddChl736, IncomeEditorChecksInOrder) {
+  struct Case {
+    const char* name;
+    int code;
+    const char* payer;
+    const char* income;
+    const char* tax;
+    const char* transform;
+    std::string message;
+    Empl::Field focus;
+  } cases[] = {
+      {"payer missing", 102, "", "100", "10", "", "Непопълнена стойност на поле '2.1.ЕИК'",
+       Empl::kPayerEik},
+      {"income missing", 102, "777777777", "", "10", "", "Непопълнена стойност на поле '3. Доход'",
+       Empl::kIncome},
+      {"tax missing", 102, "777777777", "100", "", "",
+       "Непопълнена стойност на поле '7.Авансов данък по чл. 42 от ЗДДФЛ'", Empl::kAdvance},
+      {"transform length", 101, kArt73Eik, "100", "10", "12345",
+       "Некоректна стойност на поле '23.ЕИК на преобразуващото се предприятие'", Empl::kTransform},
+      {"transform is the filer", 101, kArt73Eik, "100", "10", kArt73Eik,
+       "Полета '2.1.ЕИК' и '23.ЕИК на преобразуващото се предприятие съвпадат'", Empl::kTransform},
+      {"same payer and code", 101, kArt73Eik, "100", "10", "",
+       "Вече има попълнен доход за този ЕИК и този код доход", Empl::kCode},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Start("2024", false);
+    ASSERT_EQ(AddIncome(101, "500", "", "50"), "");
+    Empl e = screen->NewIncomeEditor();
+    const auto& codes = e.Codes();
+    e.SetCode(static_cast<int>(std::find(codes.begin(), codes.end(), std::to_string(c.code)) -
+                               codes.begin()));
+    ASSERT_TRUE(e.Enabled(Empl::kPayerEik));  // the second row may name another payer
+    e.SetText(Empl::kPayerEik, c.payer);
+    if (*c.payer) {
+      ASSERT_TRUE(e.Leave(Empl::kPayerEik));
+    }
+    e.SetText(Empl::kIncome, c.income);
+    e.SetText(Empl::kAdvance, c.tax);
+    e.SetText(Empl::kTransform, c.transform);
+    EXPECT_FALSE(e.Ok());
+    EXPECT_EQ(LastMessage(), c.message);
+    EXPECT_EQ(e.Focus(), c.focus);
+  }
+}
+
+TEST_F(AddChl736, IncomeEditorFollowsTheCodeAndPayer) {
+  Start("2024", true);
+  Empl first = screen->NewIncomeEditor();
+  EXPECT_EQ(first.Codes()[1], "103");  // no 102 as the first row of the main employer
+  EXPECT_FALSE(first.Enabled(Empl::kPayerEik));
+  EXPECT_EQ(first.Text(Empl::kPayerName), "ФИРМА");
+  ASSERT_EQ(AddIncome(101, "1000", "", "100"), "");
+  Empl e = screen->NewIncomeEditor();
+  e.SetCode(1);  // 102 with box 7: the filer pays it
+  EXPECT_FALSE(e.Enabled(Empl::kPayerEik));
+  e.SetCode(0);
+  e.SetText(Empl::kPayerEik, "777777777");
+  ASSERT_TRUE(e.Leave(Empl::kPayerEik));
+  EXPECT_EQ(e.Text(Empl::kPayerName), "ДРУГ");
+  EXPECT_FALSE(e.Enabled(Empl::kTransform));
+  e.SetText(Empl::kPayerEik, "12345");
+  EXPECT_FALSE(e.Leave(Empl::kPayerEik));
+  EXPECT_EQ(LastMessage(), "Некоректна стойност на поле '2.1.ЕИК'");
+  e.SetText(Empl::kAdvance, "12,5");
+  ASSERT_TRUE(e.Leave(Empl::kAdvance));
+  EXPECT_EQ(e.Text(Empl::kAdvance), "12.50");
+  e.SetCode(5);  // 106: no contributions, tax or reliefs
+  EXPECT_FALSE(e.Enabled(Empl::kAdvance));
+  EXPECT_EQ(e.Text(Empl::kAdvance), "");
+  EXPECT_EQ(e.Text(Empl::kPayerEik), kArt73Eik);
+
+  CAddChl736 y2022(db, prompter, kArt73Eik, "ФИРМА", 2026);
+  y2022.SetYear("2022");
+  y2022.SetCorrection(1);
+  Empl e22 = y2022.NewIncomeEditor();
+  EXPECT_TRUE(e22.Shows7a());
+  EXPECT_FALSE(e22.Enabled(Empl::kWithheld));
+  e22.SetText(Empl::kAdvance, "300");
+  e22.SetText(Empl::kRefund, "120.4");
+  ASSERT_TRUE(e22.Leave(Empl::kRefund));
+  EXPECT_EQ(e22.Text(Empl::kWithheld), "179.60");
+}
+
+TEST_F(AddChl736, CorrectionEightNeedsAnEmptyIncomeList) {
+  auto& s = Start("2024", false);
+  ASSERT_EQ(AddIncome(101, "1000", "", "100"), "");
+  s.SetCorrection(2);
+  EXPECT_EQ(s.Correction(), 0);
+  EXPECT_EQ(LastMessage(),
+            "Не може да изберете тази стойност, защото имате въведени доходи от "
+            "работодатели!\r\nАко искате да заличавате, трябва да изчистете въведените доходи "
+            "от работодатели");
+  prompter.answers = {Answer::kYes};
+  ASSERT_TRUE(s.ClearIncomes());
+  s.SetCorrection(2);
+  EXPECT_EQ(s.Correction(), 2);
+  EXPECT_FALSE(s.ButtonEnabled(CAddChl736::kIncomeAdd, -1, -1));
+  EXPECT_TRUE(s.ButtonEnabled(CAddChl736::kPersonAdd, -1, -1));
+  EXPECT_TRUE(s.AddPerson());  // a person to delete needs no income
+}
+
+TEST_F(AddChl736, PersonChecksInOrder) {
+  auto& s = Start("2024", true);
+  s.SetText(CAddChl736::kIdent, "");
+  EXPECT_FALSE(s.AddPerson());
+  EXPECT_EQ(LastMessage(), "Непопълнена стойност на поле '6.ЕГН/ЛН/ЛНЧ/Сл. № от регистъра на ГЪФ'");
+  s.SetText(CAddChl736::kIdent, "7501010011");
+  EXPECT_FALSE(s.Leave(CAddChl736::kIdent));
+  EXPECT_EQ(LastMessage(), "Невалидно ЕГН!");
+  s.SetText(CAddChl736::kIdent, kEgn736);
+  EXPECT_FALSE(s.AddPerson());
+  EXPECT_EQ(LastMessage(), "Няма данни за изплатени доходи от текущия работодател");
+  ASSERT_EQ(AddIncome(103, "1000", "", "10"), "");  // 8.3 = 100.00
+  ASSERT_TRUE(Type(12, "5"));  // each at its own limit, together 0.01 above 65 %
+  ASSERT_TRUE(Type(13, "15"));
+  ASSERT_TRUE(Type(14, "45.01"));
+  EXPECT_FALSE(s.AddPerson());
+  EXPECT_EQ(LastMessage(),
+            "Сумата от стойностите в полета 12, 13 и 14 не може да надвишава 65% "
+            "от стойността на поле 8.3!");
+  EXPECT_EQ(s.Focus(), CAddChl736::kIdent);
+  ASSERT_TRUE(Type(14, "45"));
+  s.SetText(CAddChl736::kFamily, "Иванов");
+  EXPECT_FALSE(s.AddPerson());
+  EXPECT_EQ(prompter.messages.back().caption, "Декларация Обр.1");
+  s.SetText(CAddChl736::kFamily, "ИВАНОВ-ПЕТРОВ");
+  ASSERT_TRUE(s.AddPerson()) << LastMessage();
+  EXPECT_EQ(s.PersonCount(), 1u);
+  EXPECT_EQ(s.PersonCells(0)[9], "100.00");  // 8.3
+  EXPECT_EQ(s.Focus(), CAddChl736::kIdent);
+  EXPECT_EQ(s.IncomeCount(), 0u);
+
+  s.SetText(CAddChl736::kIdent, kEgn736);
+  s.SetText(CAddChl736::kFirst, "ИВАН");
+  s.SetText(CAddChl736::kFamily, "ИВАНОВ");
+  ASSERT_EQ(AddIncome(101, "1000", "", "10"), "");
+  EXPECT_FALSE(s.AddPerson());
+  EXPECT_EQ(LastMessage(), "Вече има попълнени данни за това лице");
+}
+
+TEST_F(AddChl736, RefundWithoutBox7NeedsAChildRelief) {
+  auto& s = Start("2022", false);
+  ASSERT_EQ(AddIncome(101, "1000", "", "100", "20"), "");
+  EXPECT_TRUE(s.Enabled(15));
+  EXPECT_FALSE(s.Enabled(8));
+  EXPECT_FALSE(s.AddPerson());
+  EXPECT_EQ(s.Focus(), 15);
+  ASSERT_TRUE(Type(16, "20"));
+  EXPECT_TRUE(s.AddPerson()) << LastMessage();
+}
+
+TEST_F(AddChl736, RemovingAnIncomeThatWouldMake17NegativeIsRefused) {
+  auto& s = Start("2024", true);
+  ASSERT_EQ(AddIncome(101, "1000", "", "100"), "");
+  ASSERT_EQ(AddIncome(103, "1000", "", "10"), "");
+  ASSERT_TRUE(Type(11, "950"));  // 8.3 = 1100.00
+  prompter.answers = {Answer::kYes};
+  EXPECT_FALSE(s.RemoveIncome(0));  // the 101 row: 8.3 would fall to 100.00
+  EXPECT_EQ(s.IncomeCount(), 2u);
+  EXPECT_EQ(s.Text(83), "1100.00");
+  prompter.answers = {Answer::kYes};
+  EXPECT_TRUE(s.RemoveIncome(1));
+  EXPECT_EQ(s.Text(83), "1000.00");
+}
+
+TEST_F(AddChl736, SaveReopenEditAndSave) {
+  auto& s = Start("2024", true);
+  ASSERT_EQ(AddIncome(101, "10000", "1378", "800"), "");
+  ASSERT_TRUE(s.AddPerson());
+  s.SetText(CAddChl736::kIdent, kEgn736b);
+  ASSERT_TRUE(s.Leave(CAddChl736::kIdent));
+  s.SetText(CAddChl736::kFirst, "МАРИЯ");
+  s.SetText(CAddChl736::kFamily, "ИВАНОВА");
+  ASSERT_EQ(AddIncome(102, "500", "", "50"), "");
+  ASSERT_TRUE(s.AddPerson());
+  ASSERT_TRUE(s.Save());
+  const int64_t id = s.ID();
+
+  CAddChl736 again(db, prompter, kArt73Eik, "ФИРМА", 2026, id, "2024", false);
+  ASSERT_TRUE(again.Open());
+  EXPECT_FALSE(again.HeaderEnabled());
+  ASSERT_EQ(again.PersonCount(), 2u);
+  EXPECT_EQ(again.PersonCells(0)[21], "62");
+  EXPECT_EQ(again.PersonCells(1)[24], "50.00");
+  EXPECT_EQ(again.Details(0).Cells(0)[3], "10000.00");
+
+  again.EditPerson(1);
+  EXPECT_EQ(again.Text(CAddChl736::kFirst), "МАРИЯ");
+  again.SetText(CAddChl736::kFirst, "МАРИНА");
+  ASSERT_TRUE(again.AddPerson());
+  prompter.answers = {Answer::kYes};
+  ASSERT_TRUE(again.RemovePerson(0));
+  ASSERT_TRUE(again.Save());
+  const auto stored = LoadChl736(db, id);
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].firstName, "МАРИНА");
+  EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM CHL736_EMPL").AsInt(), 1);
+
+  // A reopened statement closed without saving leaves nothing marked.
+  CAddChl736 third(db, prompter, kArt73Eik, "ФИРМА", 2026, id, "2024", false);
+  ASSERT_TRUE(third.Open());
+  third.Close();
+  EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM CHL73_DETAILS6 WHERE MARKED <> 0").AsInt(), 0);
+}
+
+}  // namespace
+}  // namespace tarv::test
