@@ -98,11 +98,13 @@ CLI::App* ExportCommand::Register(CLI::App& app) {
       ->required()
       ->type_name("ФАЙЛ");
   AddProtocolOptions(d6_);
+  e47_ = AddExport47e(*sub, e47_options_);
   return sub;
 }
 
 int ExportCommand::Run(CliStreams& io) {
   if (d6_->parsed()) return RunD6(io);
+  if (e47_->parsed()) return RunExport47e(io, e47_options_);
   return RunD1(io);
 }
 

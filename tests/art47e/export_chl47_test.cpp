@@ -13,22 +13,8 @@ namespace {
 
 class ExportChl47 : public ::testing::Test, public Art47Fixture {
  protected:
-  // The statement of tests/data/art47e/SPR47_golden.xml, stored as the tables hold it
-  // (a NULL amount, a blank family name, rows inserted out of POR order).
-  int64_t StoreGolden() {
-    db.Execute("INSERT INTO CHL47 (ID, EIK, YEAR_D) VALUES (7, ?, '2025')", {kArt47Eik});
-    AddPerson(kEgnA, "0", "ИВАН", "ПЕТРОВ", "ИВАНОВ");
-    AddPerson("1234567890", "1", "ЛИ", nullptr, "  ");
-    AddPerson("1234567890", "0", "ДРУГ", "ЧОВЕК", "ТУК");
-    AddPerson(kEgnB, "0", "МАРИЯ", "", "ГЕОРГИЕВА");
-    db.Execute(
-        "INSERT INTO CHL47_DETAILS (ID_P, POR, PART, CORR, ID_TYPE, IDENT, PROFIT, YEARPROFIT) "
-        "VALUES (7, 2, 2, 1, 1, '1234567890', 5000.01, NULL), "
-        "(7, 1, 2, 0, 0, ?, 6000.5, 1200), (7, 1, 3, 8, 0, ?, 3, 15000.01)",
-        {kEgnA, kEgnB});
-    return 7;
-  }
-  std::string Golden() const { return ReadFileBytes(TestDataDir() + "/art47e/SPR47_golden.xml"); }
+  int64_t StoreGolden() { return StoreGoldenChl47(db); }
+  std::string Golden() const { return GoldenChl47File(); }
 };
 
 TEST_F(ExportChl47, WritesTheGoldenFileByteForByte) {
