@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "cli/bulgarian_cli.h"
 #include "cli/check_d1_command.h"
+#include "cli/check_chl73_command.h"
 #include "cli/check_d6_command.h"
 #include "cli/check_id_command.h"
 #include "cli/command.h"
@@ -32,6 +33,8 @@ struct CliDefinition {
     commands.push_back(std::make_unique<CheckIdCommand>());
     commands.push_back(std::make_unique<CheckD1Command>());
     commands.push_back(std::make_unique<CheckD6Command>());
+    commands.push_back(std::make_unique<CheckChl73Command>(false));
+    commands.push_back(std::make_unique<CheckChl73Command>(true));
     commands.push_back(std::make_unique<ExportCommand>());
     for (auto& c : commands) subs.emplace_back(c->Register(app), c.get());
     FinishBulgarian(app);
