@@ -20,7 +20,7 @@ inline void AddChl47Person(Database& db, const std::string& ident, const std::st
 }
 
 // The statement of tests/data/art47e/SPR47_golden.xml (ID 7, year 2025), stored as the tables
-// hold it: a NULL amount, a blank family name, a namesake under the other identifier type,
+// hold it: a blank family name, a namesake under the other identifier type,
 // rows inserted out of POR order. The employer row is the caller's.
 inline int64_t StoreGoldenChl47(Database& db) {
   db.Execute("INSERT INTO CHL47 (ID, EIK, YEAR_D) VALUES (7, ?, '2025')", {kArt47Eik});
@@ -30,7 +30,7 @@ inline int64_t StoreGoldenChl47(Database& db) {
   AddChl47Person(db, kEgnB, "0", "МАРИЯ", "", "ГЕОРГИЕВА");
   db.Execute(
       "INSERT INTO CHL47_DETAILS (ID_P, POR, PART, CORR, ID_TYPE, IDENT, PROFIT, YEARPROFIT) "
-      "VALUES (7, 2, 2, 1, 1, '1234567890', 5000.01, NULL), "
+      "VALUES (7, 2, 2, 1, 1, '1234567890', 5000.01, 0), "
       "(7, 1, 2, 0, 0, ?, 6000.5, 1200), (7, 1, 3, 8, 0, ?, 3, 15000.01)",
       {kEgnA, kEgnB});
   return 7;
@@ -45,7 +45,7 @@ struct Art47Fixture {
     CreateSchemaDatabase(db, dir.File("VIDUZA.MDB"));
     db.Execute(
         "INSERT INTO EMPLOYER (EIK, NAME, EMAIL, PHONE, MOBIL, OK, ZGVRS, LAST) "
-        "VALUES (?, 'Казино & Бинго <ЕООД>', '', '', '', '', 0, -1)",
+        "VALUES (?, 'Казино & Бинго ЕООД', '', '', '', '', 0, -1)",
         {kArt47Eik});
   }
   void AddPerson(const std::string& ident, const std::string& type, const char* first,

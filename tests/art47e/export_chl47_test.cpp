@@ -26,13 +26,15 @@ TEST_F(ExportChl47, WritesTheGoldenFileByteForByte) {
   EXPECT_EQ(ReadFileBytes(path), Golden());
 }
 
-TEST_F(ExportChl47, OnlyPartsWithRowsAreWritten) {
+TEST_F(ExportChl47, OnlyPartsWithRowsAndAmountsNotNullAreWritten) {
   const int64_t id = StoreGolden();
   db.Execute("DELETE FROM CHL47_DETAILS WHERE PART = 2");
+  db.Execute("UPDATE CHL47_DETAILS SET YEARPROFIT = NULL");
   const Dec47eDocument doc = BuildDec47e(db, id, "2025", kArt47Eik);
   ASSERT_TRUE(doc.bytes);
   EXPECT_EQ(doc.bytes->find("<part2>"), std::string::npos);
   EXPECT_NE(doc.bytes->find("</part1>\r\n<part3>\r\n<rowsenum>"), std::string::npos);
+  EXPECT_NE(doc.bytes->find("<profit>3.00</profit>\r\n</rowsenum>"), std::string::npos);
 }
 
 TEST_F(ExportChl47, RefusalsLeaveAnEarlierFileUntouched) {

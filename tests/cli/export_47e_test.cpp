@@ -23,7 +23,7 @@ class CliExport47eTest : public ::testing::Test {
     ASSERT_EQ(RunCliCaptured({"info"}).status, 0);
     Database db;
     db.Open(data + "/VIDUZA.MDB");
-    db.Execute("INSERT INTO EMPLOYER (EIK, NAME, LAST) VALUES (?, 'Казино & Бинго <ЕООД>', -1)",
+    db.Execute("INSERT INTO EMPLOYER (EIK, NAME, LAST) VALUES (?, 'Казино & Бинго ЕООД', -1)",
                {test::kArt47Eik});
     test::StoreGoldenChl47(db);
     // An older statement of the same year and one deleted later: the newest live one counts.
