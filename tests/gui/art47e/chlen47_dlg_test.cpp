@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -12,6 +14,7 @@
 
 #include "art47e/art47e_fixture.h"
 #include "gui/art47e/add_chl47_dlg.h"
+#include "gui/art47e/check_chl47_dlg.h"
 
 using namespace tarv;
 
@@ -126,6 +129,27 @@ class Chlen47DlgTest : public QObject {
     QCOMPARE(stored.list(two)->model()->index(0, 4).data().toString(), QStringLiteral("ИВАН"));
     QVERIFY(!stored.year()->isEnabled());
     QCOMPARE(Focused(), stored.field(two, 1));
+  }
+
+  void CheckReadsAFileInStepsAndShowsTheResult() {
+    Fixture f;
+    gui::Check47Dialog dlg(*f.doc, f.a47.prompter);
+    Show(dlg);
+    QCOMPARE(Focused(), static_cast<QWidget*>(dlg.button(QStringLiteral("Файл"))));
+    // The file is for 2025: clean while that is last year, else only the year line; its rows
+    // are shown either way.
+    dlg.Read(test::TestDataDir() + "/art47e/SPR47_golden.xml");
+    QTRY_VERIFY(dlg.screen().Finished());
+    QCOMPARE(dlg.list(kChl47Part2)->model()->rowCount(), 2);
+    QCOMPARE(dlg.list(kChl47Part3)->model()->rowCount(), 1);
+    QCOMPARE(dlg.name()->text(), QStringLiteral("Казино & Бинго ЕООД"));
+    QCOMPARE(dlg.progress()->value(), 100);
+    const QString expected = QDate::currentDate().year() == 2026
+                                 ? QStringLiteral("Файлът е валидиран успешно!")
+                                 : QStringLiteral("Липсва/некоректна стойност в поле година, за "
+                                                  "която се подава справката\n");
+    QCOMPARE(dlg.errors()->toPlainText(), expected);
+    Shot(dlg, "check47.png");
   }
 };
 
