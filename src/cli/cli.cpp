@@ -5,6 +5,7 @@
 
 #include "app/startup.h"
 #include "cli/bulgarian_cli.h"
+#include "cli/check_47e_command.h"
 #include "cli/check_d1_command.h"
 #include "cli/check_chl73_command.h"
 #include "cli/check_d6_command.h"
@@ -35,6 +36,7 @@ struct CliDefinition {
     commands.push_back(std::make_unique<CheckD6Command>());
     commands.push_back(std::make_unique<CheckChl73Command>(false));
     commands.push_back(std::make_unique<CheckChl73Command>(true));
+    commands.push_back(std::make_unique<Check47eCommand>());
     commands.push_back(std::make_unique<ExportCommand>());
     for (auto& c : commands) subs.emplace_back(c->Register(app), c.get());
     FinishBulgarian(app);

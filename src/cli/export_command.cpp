@@ -99,12 +99,14 @@ CLI::App* ExportCommand::Register(CLI::App& app) {
       ->type_name("ФАЙЛ");
   AddProtocolOptions(d6_);
   art73_.Register(sub);
+  e47_ = AddExport47e(*sub, e47_options_);
   return sub;
 }
 
 int ExportCommand::Run(CliStreams& io) {
   if (art73_.Parsed()) return art73_.Run(io);
   if (d6_->parsed()) return RunD6(io);
+  if (e47_->parsed()) return RunExport47e(io, e47_options_);
   return RunD1(io);
 }
 

@@ -5,6 +5,7 @@
 
 #include "cli/command.h"
 #include "cli/export73_command.h"
+#include "cli/export_47e.h"
 
 namespace tarv {
 
@@ -32,6 +33,7 @@ namespace tarv {
 // grounds"); it is required when a period is of 2014 or later.
 //
 // tarv-cli export 731|736: see cli/export73_command.h.
+// tarv-cli export 47e: cli/export_47e.h.
 
 class ExportCommand : public CliCommand {
  public:
@@ -48,6 +50,8 @@ class ExportCommand : public CliCommand {
   CLI::App* d1_ = nullptr;
   CLI::App* d6_ = nullptr;
   Export73Subcommands art73_;
+  CLI::App* e47_ = nullptr;
+  Export47eOptions e47_options_;
   std::vector<std::string> employers_;
   std::vector<std::string> periods_;
   bool unsent_ = false;

@@ -5,6 +5,8 @@
 #include "gui/form1/declaration_list_dlg.h"
 #include "gui/form1/export_dlg.h"
 #include "gui/art73/chlen73_dlg.h"
+#include "gui/art47e/check_chl47_dlg.h"
+#include "gui/art47e/chlen47_dlg.h"
 #include "gui/form1/input_data_dlg.h"
 #include "gui/form6/add_tarv6_dlg.h"
 #include "gui/form6/check_d6_dlg.h"
@@ -31,6 +33,8 @@ ScreenRegistry BuiltScreens() {
       {cmd::kCheckD6, ModalScreen<CheckD6Dialog>()},
       {cmd::kFundPayments, ModalScreen<CReportPaymentOKDlg>()},
       {cmd::kArt73, ModalScreen<CChlen73Dlg>()},
+      {cmd::kArt47, ModalScreen<CChlen47Dlg>()},
+      {cmd::kCheck47, ModalScreen<Check47Dialog>()},
   };
 }
 

@@ -1,0 +1,92 @@
+#include "cli/check_47e_command.h"
+
+#include "art47e/check_chl47.h"
+#include "cli/check_support.h"
+#include "cli/session.h"
+#include "form1/check_d1.h"
+#include "platform/settings.h"
+
+namespace tarv {
+
+namespace {
+
+constexpr const char* kReport47eName = "Report_Errors47e.txt";
+
+// The check's lines without their CR LF.
+std::vector<std::string> Check47eLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+}  // namespace
+
+CLI::App* Check47eCommand::Register(CLI::App& app) {
+  CLI::App* sub = CheckCommandGroup(app)->add_subcommand(
+      "47e", "Проверява справка по чл.47е от ЗХ и записва грешките в отчет");
+  sub->add_option("ФАЙЛ", file_, "Файлът за проверка")->required()->type_name("");
+  sub->add_option("--report-dir", report_dir_,
+                  "Папката за отчета с грешките (иначе изходната папка)")
+      ->type_name("ПАПКА");
+  sub->add_flag("--json", json_, "По един JSON обект на ред за всяка грешка и за общите бройки");
+  return sub;
+}
+
+int Check47eCommand::Run(CliStreams& io) {
+  CliSession session(io);
+  if (!session.Start()) return 2;
+  std::string folder = session.doc().OutputFolder();
+  if (!report_dir_.empty()) {
+    if (!MakeReportFolder(report_dir_, io.err)) return 2;
+    folder = report_dir_;
+  }
+  CCheck47Dlg screen(session.prompter(), CurrentYear());
+  if (!screen.OpenFile(file_)) return 2;
+  screen.ReadToEnd();
+  if (!screen.Finished()) return 2;
+
+  const bool valid = screen.Valid();
+  const std::string report = JoinPath(folder, kReport47eName);
+  if (!valid) {
+    std::string error;
+    if (!WriteStatementErrorReport(report, screen.ErrorText(), error)) {
+      io.err << error << "\n";
+      return 2;
+    }
+  } else {
+    // A report of an earlier check would stand beside this clean one as if it belonged to it.
+    std::error_code ec;
+    std::filesystem::remove(report, ec);
+  }
+  const std::vector<std::string> lines = Check47eLines(screen.ErrorText());
+  const size_t rows2 = screen.Rows(kChl47Part2).size(), rows3 = screen.Rows(kChl47Part3).size();
+  std::string text;
+  if (json_) {
+    if (!valid) {
+      for (const std::string& line : lines) text += CheckJsonLine({{"message", line}});
+    }
+    text += CheckJsonLine({{"rows_part2", rows2},
+                           {"rows_part3", rows3},
+                           {"valid", valid},
+                           {"lines", valid ? 0 : lines.size()},
+                           {"year", screen.header().year},
+                           {"eik", screen.header().eik},
+                           {"error_report", valid ? "" : report}});
+  } else {
+    for (const std::string& line : lines) text += line + "\n";
+    text += "Прочетени редове: част II " + std::to_string(rows2) + ", част III " +
+            std::to_string(rows3) + "\n";
+    if (!valid) text += "Грешки: " + report + "\n";
+  }
+  io.out << text;
+  io.out.flush();
+  return valid ? 0 : 1;
+}
+
+}  // namespace tarv
