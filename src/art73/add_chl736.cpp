@@ -7,17 +7,11 @@
 #include "art73/chl73_store.h"
 #include "checks/amount.h"
 #include "checks/identifiers.h"
+#include "text/cp1251.h"
 
 namespace tarv {
 
 namespace {
-
-// Characters of a UTF-8 text (each lead byte counts one).
-size_t CharCount736(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
 
 // Only capital Cyrillic letters (А..Я), "-" and space.
 bool CapitalCyrillic736(const std::string& s) {
@@ -244,7 +238,7 @@ bool CAddChel736Empl::Leave(Field f) {
     case kPayerEik: {
       const std::string& eik = Text(kPayerEik);
       if (eik.empty()) return true;
-      if (CharCount736(eik) != 9 && CharCount736(eik) != 10) {
+      if (Utf8CharCount(eik) != 9 && Utf8CharCount(eik) != 10) {
         return Fail("Некоректна стойност на поле '2.1.ЕИК'", f);
       }
       text_[kPayerName] = PayerName(db_, eik).value_or("");
@@ -253,7 +247,7 @@ bool CAddChel736Empl::Leave(Field f) {
       return true;
     }
     case kTransform: {
-      const size_t n = CharCount736(Text(kTransform));
+      const size_t n = Utf8CharCount(Text(kTransform));
       if (n != 0 && n != 9) return Fail(kTransformMessage736, f);
       return true;
     }
@@ -281,7 +275,7 @@ bool CAddChel736Empl::Ok() {
   const std::string& payer = Text(kPayerEik);
   const std::string& transform = Text(kTransform);
   if (payer.empty()) return Fail("Непопълнена стойност на поле '2.1.ЕИК'", kPayerEik);
-  if (on_[kPayerEik] && CharCount736(payer) != 9 && CharCount736(payer) != 10) {
+  if (on_[kPayerEik] && Utf8CharCount(payer) != 9 && Utf8CharCount(payer) != 10) {
     return Fail("Некоректна стойност на поле '2.1.ЕИК'", kPayerEik);
   }
   if (Text(kPayerName).empty()) return Fail("Непопълнена стойност на поле '2.2.Име'", kPayerName);
@@ -291,7 +285,7 @@ bool CAddChel736Empl::Ok() {
   if (code < "104" && Text(kAdvance).empty()) {
     return Fail("Непопълнена стойност на поле '7.Авансов данък по чл. 42 от ЗДДФЛ'", kAdvance);
   }
-  if (!transform.empty() && CharCount736(transform) != 9) {
+  if (!transform.empty() && Utf8CharCount(transform) != 9) {
     return Fail(kTransformMessage736, kTransform);
   }
   if (!transform.empty() && transform == payer) {
@@ -519,7 +513,7 @@ void CAddChl736::SetBox7(bool on) {
 bool CAddChl736::CheckIdentifier(bool fill_names) {
   const std::string id = Text(kIdent);
   if (id.empty()) return true;
-  const size_t n = CharCount736(id);
+  const size_t n = Utf8CharCount(id);
   if (n != 9 && n != 10) return Fail("Невалидна дължина на поле 6!", kIdent);
   if (auto known = FindPerson(db_, id, current_.isEgn)) {
     if (!fill_names) return true;

@@ -8,12 +8,6 @@
 namespace tarv {
 namespace {
 
-size_t CharCount736(std::string_view utf8) {
-  size_t n = 0;
-  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
 std::string Trimmed736(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
@@ -240,7 +234,7 @@ void CCheck736Dlg::CheckPerson(const XmlElement& element, size_t r) {
         Line(r, n.field);
         e = true;
       }
-    } else if ((n.required && cells[n.column].empty()) || CharCount736(cells[n.column]) > 200) {
+    } else if ((n.required && cells[n.column].empty()) || Utf8CharCount(cells[n.column]) > 200) {
       ColonLine(r, n.field);
       e = true;
     } else if (!CyrillicNameCharacters(cells[n.column])) {
@@ -341,7 +335,7 @@ void CCheck736Dlg::CheckPerson(const XmlElement& element, size_t r) {
       income.payerName = Trimmed736(name.Text());
       if (!name) {
         Line(r, "Данни за работодателя  изплатил дохода: ИМЕ/НАИМЕНОВАНИЕ");
-      } else if (income.payerName.empty() || CharCount736(income.payerName) > 200) {
+      } else if (income.payerName.empty() || Utf8CharCount(income.payerName) > 200) {
         ColonLine(r, "Данни за работодателя  изплатил дохода: ИМЕ/НАИМЕНОВАНИЕ");
         e = true;
       }

@@ -140,6 +140,12 @@ void AppendUtf8AsCp1251(std::string& out, std::string_view utf8, bool* all_mappe
   if (all_mapped) *all_mapped = ok;
 }
 
+size_t Utf8CharCount(std::string_view utf8) {
+  size_t n = 0;
+  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
 std::u32string Utf8ToCodePoints(std::string_view utf8) {
   std::u32string out;
   out.reserve(utf8.size());

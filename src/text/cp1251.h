@@ -22,6 +22,9 @@ int CodePointToCp1251(char32_t cp);
 
 // Decodes UTF-8 into code points; malformed sequences become U+FFFD.
 std::u32string Utf8ToCodePoints(std::string_view utf8);
+
+// The characters of a UTF-8 text: every byte that is not a continuation byte counts one.
+size_t Utf8CharCount(std::string_view utf8);
 std::string CodePointsToUtf8(std::u32string_view cps);
 
 // True when `bytes` hold at least one character of two or more bytes and every byte above

@@ -113,9 +113,9 @@ TEST(XmlWriter, FinishClosesOpenElementsAndKeepsAttributeQuotesEscaped) {
   w.TextElement("c", "Ё№€");
   const std::optional<std::string> file = w.Finish();
   ASSERT_TRUE(file.has_value()) << w.message();
-  EXPECT_EQ(*file,
-            std::string(kXmlDeclarationCp1251) +
-                "<a t=\"x&quot;&lt;&amp;y\">\r\n<b>\r\n<c>\xA8\xB9\x88</c>\r\n</b>\r\n</a>\r\n");
+  std::string expected(kXmlDeclarationCp1251);
+  expected.append("<a t=\"x&quot;&lt;&amp;y\">\r\n<b>\r\n<c>\xA8\xB9\x88</c>\r\n</b>\r\n</a>\r\n");
+  EXPECT_EQ(*file, expected);
 }
 
 }  // namespace
