@@ -121,6 +121,7 @@ void CCheck736Dlg::Reset() {
   persons_.clear();
   person_elements_.clear();
   seen_persons_.clear();
+  flagged_.clear();
   pacing_.Start(0);
   checking_ = finished_ = false;
 }
@@ -171,7 +172,12 @@ bool CCheck736Dlg::Start() {
 bool CCheck736Dlg::ProcessStep() {
   if (!checking_) return false;
   const auto [first, end] = pacing_.Next();
-  for (size_t i = first; i < end; ++i) CheckPerson(person_elements_[i], i + 1);
+  flagged_.resize(end, 0);
+  for (size_t i = first; i < end; ++i) {
+    const size_t before = errors_.size();
+    CheckPerson(person_elements_[i], i + 1);
+    flagged_[i] = errors_.size() != before;
+  }
   if (!pacing_.Done()) return true;
   checking_ = false;
   finished_ = true;

@@ -4,6 +4,8 @@
 #include "gui/form1/check_d1_dlg.h"
 #include "gui/form1/declaration_list_dlg.h"
 #include "gui/form1/export_dlg.h"
+#include "gui/art73/check_chl731_dlg.h"
+#include "gui/art73/check_chl736_dlg.h"
 #include "gui/art73/chlen73_dlg.h"
 #include "gui/form1/input_data_dlg.h"
 #include "gui/form6/add_tarv6_dlg.h"
@@ -31,6 +33,8 @@ ScreenRegistry BuiltScreens() {
       {cmd::kCheckD6, ModalScreen<CheckD6Dialog>()},
       {cmd::kFundPayments, ModalScreen<CReportPaymentOKDlg>()},
       {cmd::kArt73, ModalScreen<CChlen73Dlg>()},
+      {cmd::kCheck731, ModalScreen<Check731Dialog>()},
+      {cmd::kCheck736, ModalScreen<Check736Dialog>()},
   };
 }
 
