@@ -98,10 +98,12 @@ CLI::App* ExportCommand::Register(CLI::App& app) {
       ->required()
       ->type_name("ФАЙЛ");
   AddProtocolOptions(d6_);
+  art73_.Register(sub);
   return sub;
 }
 
 int ExportCommand::Run(CliStreams& io) {
+  if (art73_.Parsed()) return art73_.Run(io);
   if (d6_->parsed()) return RunD6(io);
   return RunD1(io);
 }

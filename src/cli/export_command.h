@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/export73_command.h"
 
 namespace tarv {
 
@@ -29,6 +30,8 @@ namespace tarv {
 // ("REP_%s_D1_%02d.csv"), as "Печат Протокол" of the print screen does, and print their paths.
 // N is the answer of the grounds question (the number of declarations form 6, 0 for "no
 // grounds"); it is required when a period is of 2014 or later.
+//
+// tarv-cli export 731|736: see cli/export73_command.h.
 
 class ExportCommand : public CliCommand {
  public:
@@ -44,6 +47,7 @@ class ExportCommand : public CliCommand {
 
   CLI::App* d1_ = nullptr;
   CLI::App* d6_ = nullptr;
+  Export73Subcommands art73_;
   std::vector<std::string> employers_;
   std::vector<std::string> periods_;
   bool unsent_ = false;

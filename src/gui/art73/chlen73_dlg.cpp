@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "art73/export_chl73.h"
 #include "gui/art73/add_chl731_dlg.h"
 #include "gui/form1/screen_rows_model.h"
 #include "gui/main_frame.h"
@@ -18,7 +19,9 @@ namespace tarv::gui {
 CChlen73Dlg::CChlen73Dlg(CMainFrame& frame) : CChlen73Dlg(frame.doc(), frame.prompter(), &frame) {}
 
 CChlen73Dlg::CChlen73Dlg(CTARV1Doc& doc, Prompter& prompter, QWidget* parent)
-    : QDialog(parent), doc_(doc), prompter_(prompter),
+    : QDialog(parent),
+      doc_(doc),
+      prompter_(prompter),
       screen_(doc.db(), prompter, doc.CurrentEmployer().EIK) {
   setWindowTitle(Q(CChlen73::kTitle));
   model_ = new ScreenRowsModel(
@@ -49,11 +52,12 @@ CChlen73Dlg::CChlen73Dlg(CTARV1Doc& doc, Prompter& prompter, QWidget* parent)
     return b;
   };
   add("Нова 73.1", &CChlen73Dlg::NewParagraph1);
-  add("Нова 73.6", [] {}, false);
+  add(
+      "Нова 73.6", [] {}, false);
   add("Редакция", &CChlen73Dlg::EditSelected)->setDefault(true);
   add("Изтриване", &CChlen73Dlg::DeleteSelected);
-  add("Запис в XML", [] {}, false);
-  add("Запис в CSV", [] {}, false);
+  add("Запис в XML", &CChlen73Dlg::ExportXmlSelected);
+  add("Запис в CSV", &CChlen73Dlg::ExportCsvSelected);
   buttons->addStretch();
   add("Затвори", &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
@@ -93,6 +97,22 @@ void CChlen73Dlg::EditSelected() {
 void CChlen73Dlg::DeleteSelected() {
   const int row = SelectedRow();
   if (row >= 0 && screen_.Delete(row)) model_->Reset();
+}
+
+void CChlen73Dlg::ExportXmlSelected() {
+  const int row = SelectedRow();
+  if (row < 0) return;
+  CChl73Export exporter(doc_.db(), prompter_, doc_.CurrentEmployer().EIK, doc_.OutputFolder(),
+                        doc_.LocaleDecimal());
+  exporter.ExportXml(screen_, row);
+}
+
+void CChlen73Dlg::ExportCsvSelected() {
+  const int row = SelectedRow();
+  if (row < 0) return;
+  CChl73Export exporter(doc_.db(), prompter_, doc_.CurrentEmployer().EIK, doc_.OutputFolder(),
+                        doc_.LocaleDecimal());
+  exporter.ExportCsv(screen_, row);
 }
 
 }  // namespace tarv::gui

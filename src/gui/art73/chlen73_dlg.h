@@ -1,6 +1,7 @@
 // "Въведени справки по чл.73" over CChlen73: the statements of the current employer, a new
-// paragraph 1 statement, editing and deleting. The paragraph 6 screen and the XML/CSV writers
-// come with their own screens; their buttons stay disabled until then.
+// paragraph 1 statement, editing, deleting and writing the selected statement as an XML or CSV
+// file (CChl73Export). The paragraph 6 screen comes with its own screen; its button stays
+// disabled until then.
 #pragma once
 
 #include <QDialog>
@@ -30,6 +31,8 @@ class CChlen73Dlg : public QDialog {
   void NewParagraph1();
   void EditSelected();
   void DeleteSelected();
+  void ExportXmlSelected();
+  void ExportCsvSelected();
 
  private:
   void Reload();
