@@ -4,11 +4,13 @@
 // database. The header checks here are shared with the paragraph 6 check.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "art73/statement_xml_file.h"

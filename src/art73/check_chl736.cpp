@@ -93,6 +93,10 @@ bool FileAmountText(const std::string& text, bool signed_allowed) {
       return false;
     }
   }
+  // At most 12 whole digits, as the entry screen holds them: every sum and percentage of a
+  // person then stays exact in 64 bits, whatever the file says.
+  const size_t whole = (point == std::string::npos ? text.size() : point) - i;
+  if (whole > kFileAmountWholeDigits) return false;
   return point == std::string::npos || text.size() - point - 1 <= 2;
 }
 

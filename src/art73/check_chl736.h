@@ -33,7 +33,9 @@ using Check736Row = std::array<std::string, kCheck736ColumnCount>;
 const std::vector<std::string>& Check736Headers();
 
 // A file amount: digits with at most one ".", the point neither first nor followed by more
-// than two digits; a leading "-" only where `signed_allowed`.
+// than two digits, at most kFileAmountWholeDigits digits before it (the 15 characters of an
+// amount typed on the entry screen); a leading "-" only where `signed_allowed`.
+inline constexpr size_t kFileAmountWholeDigits = 12;
 bool FileAmountText(const std::string& text, bool signed_allowed);
 
 class CCheck736Dlg {
