@@ -212,6 +212,7 @@ void CCheck731Dlg::Reset() {
   seen_code_.clear();
   seen_ident_.clear();
   seen_names_.clear();
+  flagged_.clear();
   pacing_.Start(0);
   checking_ = finished_ = false;
 }
@@ -271,8 +272,13 @@ bool CCheck731Dlg::Start() {
 bool CCheck731Dlg::ProcessStep() {
   if (!checking_) return false;
   const auto [first, end] = pacing_.Next();
+  flagged_.resize(end, 0);
   try {
-    for (size_t i = first; i < end; ++i) CheckRow(row_elements_[i], i + 1);
+    for (size_t i = first; i < end; ++i) {
+      const size_t before = errors_.size();
+      CheckRow(row_elements_[i], i + 1);
+      flagged_[i] = errors_.size() != before;
+    }
   } catch (const DbError& e) {
     prompter_.Error(e.ShownText(), kArt73Caption);
     checking_ = false;

@@ -4,11 +4,13 @@
 // database. The header checks here are shared with the paragraph 6 check.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "art73/statement_xml_file.h"
@@ -115,6 +117,8 @@ class CCheck731Dlg {
   // The error text (UTF-8, CR LF lines); "Файлът е валидиран успешно!" when a finished check
   // found nothing.
   const std::string& ErrorText() const { return errors_; }
+  // Whether checking the list row wrote a line of its own.
+  bool RowHasLines(size_t row) const { return row < flagged_.size() && flagged_[row]; }
   bool Valid() const { return finished_ && errors_ == kStatementValidMessage; }
 
  private:
@@ -137,6 +141,7 @@ class CCheck731Dlg {
   std::map<std::string, bool> codes_;  // the income codes of the file's year
   std::unordered_map<std::string, int> rule_counts_;
   std::unordered_map<std::string, int> seen_code_, seen_ident_, seen_names_;
+  std::vector<char> flagged_;
   RowPacing pacing_;
   bool checking_ = false;
   bool finished_ = false;

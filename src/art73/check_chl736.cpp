@@ -87,6 +87,10 @@ bool FileAmountText(const std::string& text, bool signed_allowed) {
       return false;
     }
   }
+  // At most 12 whole digits, as the entry screen holds them: every sum and percentage of a
+  // person then stays exact in 64 bits, whatever the file says.
+  const size_t whole = (point == std::string::npos ? text.size() : point) - i;
+  if (whole > kFileAmountWholeDigits) return false;
   return point == std::string::npos || text.size() - point - 1 <= 2;
 }
 
@@ -115,6 +119,7 @@ void CCheck736Dlg::Reset() {
   persons_.clear();
   person_elements_.clear();
   seen_persons_.clear();
+  flagged_.clear();
   pacing_.Start(0);
   checking_ = finished_ = false;
 }
@@ -165,7 +170,12 @@ bool CCheck736Dlg::Start() {
 bool CCheck736Dlg::ProcessStep() {
   if (!checking_) return false;
   const auto [first, end] = pacing_.Next();
-  for (size_t i = first; i < end; ++i) CheckPerson(person_elements_[i], i + 1);
+  flagged_.resize(end, 0);
+  for (size_t i = first; i < end; ++i) {
+    const size_t before = errors_.size();
+    CheckPerson(person_elements_[i], i + 1);
+    flagged_[i] = errors_.size() != before;
+  }
   if (!pacing_.Done()) return true;
   checking_ = false;
   finished_ = true;

@@ -33,7 +33,9 @@ using Check736Row = std::array<std::string, kCheck736ColumnCount>;
 const std::vector<std::string>& Check736Headers();
 
 // A file amount: digits with at most one ".", the point neither first nor followed by more
-// than two digits; a leading "-" only where `signed_allowed`.
+// than two digits, at most kFileAmountWholeDigits digits before it (the 15 characters of an
+// amount typed on the entry screen); a leading "-" only where `signed_allowed`.
+inline constexpr size_t kFileAmountWholeDigits = 12;
 bool FileAmountText(const std::string& text, bool signed_allowed);
 
 class CCheck736Dlg {
@@ -59,6 +61,8 @@ class CCheck736Dlg {
   const std::vector<Check736Row>& rows() const { return rows_; }
   const std::vector<Chl736Person>& persons() const { return persons_; }
   const std::string& ErrorText() const { return errors_; }
+  // Whether checking the list row wrote a line of its own.
+  bool RowHasLines(size_t row) const { return row < flagged_.size() && flagged_[row]; }
   bool Valid() const { return finished_ && errors_ == kStatementValidMessage; }
 
   // "Детайли": the person of a list row (identifier in column 3, isEgn when column 2 is "0");
@@ -92,6 +96,7 @@ class CCheck736Dlg {
   std::vector<Chl736Person> persons_;
   std::vector<XmlElement> person_elements_;
   std::set<std::pair<bool, std::string>> seen_persons_;
+  std::vector<char> flagged_;
   RowPacing pacing_;
   bool checking_ = false;
   bool finished_ = false;

@@ -4,6 +4,8 @@
 #include "gui/form1/check_d1_dlg.h"
 #include "gui/form1/declaration_list_dlg.h"
 #include "gui/form1/export_dlg.h"
+#include "gui/art73/check_chl731_dlg.h"
+#include "gui/art73/check_chl736_dlg.h"
 #include "gui/art73/chlen73_dlg.h"
 #include "gui/art47e/check_chl47_dlg.h"
 #include "gui/art47e/chlen47_dlg.h"
@@ -35,6 +37,8 @@ ScreenRegistry BuiltScreens() {
       {cmd::kArt73, ModalScreen<CChlen73Dlg>()},
       {cmd::kArt47, ModalScreen<CChlen47Dlg>()},
       {cmd::kCheck47, ModalScreen<Check47Dialog>()},
+      {cmd::kCheck731, ModalScreen<Check731Dialog>()},
+      {cmd::kCheck736, ModalScreen<Check736Dialog>()},
   };
 }
 

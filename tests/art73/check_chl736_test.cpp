@@ -231,8 +231,12 @@ TEST_F(Check736, ErrorReportIsWindows1251WithItsEndByte) {
 }
 
 TEST(FileAmountText, Rule) {
-  for (const char* good : {"0", "12", "12.5", "12.50", "12."}) EXPECT_TRUE(FileAmountText(good, false)) << good;
-  for (const char* bad : {"", ".5", "1.234", "1,5", "-1", "1.2.3", " 1"}) {
+  for (const char* good : {"0", "12", "12.5", "12.50", "12.", "999999999999.99"}) {
+    EXPECT_TRUE(FileAmountText(good, false)) << good;
+  }
+  // 13 whole digits: more than any amount the program holds, so no sum can overflow.
+  for (const char* bad : {"", ".5", "1.234", "1,5", "-1", "1.2.3", " 1", "1000000000000",
+                          "99999999999999999999999"}) {
     EXPECT_FALSE(FileAmountText(bad, false)) << bad;
   }
   EXPECT_TRUE(FileAmountText("-10.00", true));
