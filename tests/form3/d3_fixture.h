@@ -15,7 +15,7 @@ inline constexpr const char* kD3Egn2 = "8001010013";
 inline constexpr const char* kD3Egn3 = "0412314569";
 
 struct D3Fixture {
-  explicit D3Fixture(const std::string& eik = "121212125") {
+  explicit D3Fixture(const std::string& eik = "121212121") {
     CreateSchemaDatabase(db, dir.File("VIDUZA.MDB"));
     db.Execute(
         "INSERT INTO EMPLOYER (EIK, NAME, EMAIL, PHONE, MOBIL, OK, ZGVRS, LAST) "

@@ -29,14 +29,14 @@ TEST(D3ExportTest, GoldenFile) {
   r.C11 = 350.5;
   r.C12 = 8;
   const int64_t b = InsertD3Record(fx.db, r);
-  const std::string path = fx.dir.File("BUDJ2000_121212125.txt");
+  const std::string path = fx.dir.File("BUDJ2000_121212121.txt");
   const D3FileResult result = WriteD3File(fx.db, {b, 999, a}, path);
   ASSERT_TRUE(result.written) << result.refusal;
   EXPECT_EQ(result.written_ids, (std::vector<int64_t>{b, a}));
   const std::string expected = Utf8ToCp1251(
-      "05,2024,\"121212125\",58,\"0412314569\",2,\"СТОЯНОВА-ДИМОВА\",\"С\",0,0,350.50,8.00,8,"
+      "05,2024,\"121212121\",58,\"0412314569\",2,\"СТОЯНОВА-ДИМОВА\",\"С\",0,0,350.50,8.00,8,"
       "\"D32008D\"\r\n"
-      "05,2024,\"121212125\",01,\"8001010008\",0,\"ИВАНОВ\",\"ИП\",01,31,1200.00,12.80,0,"
+      "05,2024,\"121212121\",01,\"8001010008\",0,\"ИВАНОВ\",\"ИП\",01,31,1200.00,12.80,0,"
       "\"D32008D\"\r\n"
       "\x1A");
   EXPECT_EQ(test::ReadFileBytes(path), expected);
