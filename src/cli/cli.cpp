@@ -6,6 +6,7 @@
 #include "app/startup.h"
 #include "cli/bulgarian_cli.h"
 #include "cli/check_d1_command.h"
+#include "cli/check_d3_command.h"
 #include "cli/check_d6_command.h"
 #include "cli/check_id_command.h"
 #include "cli/command.h"
@@ -32,6 +33,7 @@ struct CliDefinition {
     commands.push_back(std::make_unique<CheckIdCommand>());
     commands.push_back(std::make_unique<CheckD1Command>());
     commands.push_back(std::make_unique<CheckD6Command>());
+    commands.push_back(std::make_unique<CheckD3Command>());
     commands.push_back(std::make_unique<ExportCommand>());
     for (auto& c : commands) subs.emplace_back(c->Register(app), c.get());
     FinishBulgarian(app);

@@ -98,11 +98,13 @@ CLI::App* ExportCommand::Register(CLI::App& app) {
       ->required()
       ->type_name("ФАЙЛ");
   AddProtocolOptions(d6_);
+  RegisterD3(sub);
   return sub;
 }
 
 int ExportCommand::Run(CliStreams& io) {
   if (d6_->parsed()) return RunD6(io);
+  if (d3_->parsed()) return RunD3(io);
   return RunD1(io);
 }
 

@@ -17,6 +17,19 @@ const std::vector<std::string>& CheckD3Headers() {
   return headers;
 }
 
+std::string CheckD3CellText(const D3FileCheck& check, size_t row, int column) {
+  if (row >= check.Lines().size()) return {};
+  const D3CheckedLine& line = check.Lines()[row];
+  if (column == 0) return std::to_string(line.number);
+  if (column == kCheckD3RejectedColumn) return line.Rejected() ? "Да" : "";
+  if (column < 1 || column >= kCheckD3RejectedColumn) return {};
+  // The list's order of the fields: correction code, year, month, then fields 3 to 12.
+  static constexpr int kField[] = {-1, 12, 1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+  const std::string& text = line.shown[kField[column]];
+  if (column == 1) return D3ShownCorrection(text);
+  return Cp1251ToUtf8(text);
+}
+
 CCheckD3Dlg::CCheckD3Dlg(CTARV1Doc& doc, Prompter& prompter)
     : doc_(doc),
       prompter_(prompter),
@@ -62,6 +75,7 @@ bool CCheckD3Dlg::OpenFile(const std::string& path) {
       return false;
   }
   report_written_ = false;
+  report_error_.clear();
   check_ = std::make_unique<D3FileCheck>(tables_, current_year_);
   check_->Load(std::move(bytes));
   if (check_->Done()) Finish();
@@ -105,20 +119,13 @@ bool CCheckD3Dlg::WriteReport(const std::string& path, const std::string& utf8_t
   StagedFile file(path);
   std::string bytes = Utf8ToCp1251(utf8_text);
   bytes += '\x1A';
-  return file.ok() && file.Write(bytes) && file.Commit();
+  if (file.ok() && file.Write(bytes) && file.Commit()) return true;
+  report_error_ = path + ": " + file.error();
+  return false;
 }
 
 std::string CCheckD3Dlg::CellText(size_t row, int column) const {
-  if (!check_ || row >= RowCount()) return {};
-  const D3CheckedLine& line = check_->Lines()[row];
-  if (column == 0) return std::to_string(line.number);
-  if (column == kCheckD3RejectedColumn) return line.Rejected() ? "Да" : "";
-  // The list's order of the fields: correction code, year, month, then fields 3 to 12.
-  static constexpr int kField[] = {-1, 12, 1, 0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
-  if (column < 1 || column >= kCheckD3RejectedColumn) return {};
-  const std::string& text = line.shown[kField[column]];
-  if (column == 1) return D3ShownCorrection(text);
-  return Cp1251ToUtf8(text);
+  return check_ ? CheckD3CellText(*check_, row, column) : std::string();
 }
 
 std::string CCheckD3Dlg::Findings(size_t row) const {

@@ -26,6 +26,9 @@ inline constexpr const char* kD3ProposedFileName = "BUDJ2000.txt";
 inline constexpr int kCheckD3ColumnCount = 16;
 inline constexpr int kCheckD3RejectedColumn = 14;
 const std::vector<std::string>& CheckD3Headers();
+// A list cell of a read line (UTF-8): the line number, a field that passed, "3" in "КОР." for a
+// stored 8, "Да" in "ГРЕШЕН" for a rejected line; "" outside the lines read.
+std::string CheckD3CellText(const D3FileCheck& check, size_t row, int column);
 
 class CCheckD3Dlg {
  public:
@@ -64,6 +67,10 @@ class CCheckD3Dlg {
   std::string ReportPath() const;
   std::string ErrorReportPath() const;
   bool ReportWritten() const { return report_written_; }
+  // Why the last report could not be written: its path and the reason (UTF-8).
+  const std::string& ReportError() const { return report_error_; }
+  // The text of a code ("Грешка N" when ERRORSD3 lacks it).
+  std::string CodeText(int code) const { return D3CodeText(texts_, code); }
 
   bool CanPrintErrors() const { return Finished() && check_->AnyCodes(); }
   bool PrintErrors();
@@ -89,6 +96,7 @@ class CCheckD3Dlg {
   D3CheckTables tables_;
   std::unique_ptr<D3FileCheck> check_;
   bool report_written_ = false;
+  std::string report_error_;
 };
 
 }  // namespace tarv
