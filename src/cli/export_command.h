@@ -25,10 +25,11 @@ namespace tarv {
 // printed.
 //
 // tarv-cli export d3 --employer EIK --period YYYYMM --kind KK [--correction 0|1|3] [--unsent]
-//                    --out FILE [--protocol]
+//                    --out FILE
 // The same for form 3, as "Запис" of "Избор на осигурени" does for one declaration: the rows of
-// the employer's kind, month, year and correction code ("3" is stored as 8). A person the file
-// cannot carry refuses the file with 1 and writes nothing.
+// the employer's kind, month, year and correction code ("3" is stored as 8), and the protocol
+// "PROT_%s_D3_%02d.rtf" beside FILE, as the export always writes it. A person the file cannot
+// carry refuses the file with 1 and writes nothing.
 //
 // With --protocol [--grounds N] all three also write, beside FILE, the protocol of the submission
 // ("PROT_%s_D1_%02d.rtf" or "PROT_%s_D6_%02d.rtf") and form 1 its monthly report

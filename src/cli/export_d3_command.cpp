@@ -83,6 +83,11 @@ int ExportCommand::RunD3(CliStreams& io) {
   if (!result) return 1;
   io.out << "Брой записани лица: " << result->written_ids.size() << "\n"
          << "Файл: " << out_ << "\n";
+  if (result->protocol_path.empty()) {
+    io.err << "Протоколът не може да бъде записан в " << result->folder << "\n";
+    return 1;
+  }
+  io.out << "Протокол: " << result->protocol_path << "\n";
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "form3/d3_protocol.h"
 #include "form3/d3_rules.h"
 #include "platform/settings.h"
 #include "store/atomic_export.h"
@@ -111,6 +112,7 @@ bool CExport3::ChoosePeriod() {
 
 bool CExport3::Load(const D3Declaration& declaration) {
   rows_.items().clear();
+  declaration_ = declaration;
   try {
     for (const D3ListedRow& listed : D3ListedRows(db_, declaration)) {
       if (!listed.person) continue;  // a row without its person cannot be written
@@ -145,10 +147,16 @@ std::optional<D3FileResult> CExport3::Write() {
       prompter_.SaveFileName("Save file", "Text file (*.txt)|*.txt|All Files (*.*)|*.*||",
                              JoinPath(*folder, D3FileName(current_.EIK)));
   if (!path) return std::nullopt;
-  return WriteTo(*path);
+  return WriteFile(*path, *folder);
 }
 
 std::optional<D3FileResult> CExport3::WriteTo(const std::string& path) {
+  const std::string folder = std::filesystem::path(path).parent_path().string();
+  return WriteFile(path, folder.empty() ? std::string(".") : folder);
+}
+
+std::optional<D3FileResult> CExport3::WriteFile(const std::string& path,
+                                                const std::string& folder) {
   D3FileResult result;
   try {
     result = WriteD3File(db_, rows_.TickedIds(), path);
@@ -163,6 +171,13 @@ std::optional<D3FileResult> CExport3::WriteTo(const std::string& path) {
     return std::nullopt;
   }
   rows_.MarkWritten(result.written_ids);
+  result.folder = folder;
+  result.checked = TickedCount();
+  try {
+    result.protocol_path = WriteD3Protocol(db_, current_, folder, declaration_, result.checked);
+  } catch (const DbError& e) {
+    prompter_.Error(e.ShownText(), kD3Caption);  // the file is written; only the protocol is not
+  }
   if (after_write_) after_write_(path, result);
   return result;
 }

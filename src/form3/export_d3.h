@@ -38,6 +38,10 @@ struct D3FileResult {
   // failure of the system.
   std::string refusal;
   std::vector<int64_t> written_ids;  // in file order
+  // Set by the export screen: the protocol written beside the file ("" when it could not be),
+  // the folder it went to and the checked count it names.
+  std::string protocol_path, folder;
+  size_t checked = 0;
 };
 
 // Writes the rows `ids` (in list order) to `path`, one line per row that is still in TARV3 and
@@ -65,7 +69,7 @@ class CExport3 {
  public:
   static constexpr const char* kCaption = "Избор на осигурени";
   using PeriodPicker = std::function<std::optional<D3Period>(const std::vector<D3Period>&)>;
-  // What follows a written file: the protocol and the print screen.
+  // What follows a written file and its protocol: the print screen.
   using AfterWrite = std::function<void(const std::string& path, const D3FileResult& result)>;
 
   CExport3(Database& db, Employer current, std::string output_folder, Prompter& prompter);
@@ -92,14 +96,17 @@ class CExport3 {
   bool CanTickUnsent() const { return rows_.CanTickUnsent(); }
   void SortBy(int column) { rows_.SortBy(sort_, column, kD3ExportColumnCount); }
 
-  // "Запис": today's folder, the Save dialog, the file. None when refused, cancelled or
-  // failed (the reason shown).
+  // "Запис": today's folder, the Save dialog, the file, then the protocol in today's folder.
+  // None when refused, cancelled or failed (the reason shown).
   std::optional<D3FileResult> Write();
-  // The same into `path`, without the dialog (no window).
+  // The same into `path`, without the dialog (no window); the protocol goes beside the file.
   std::optional<D3FileResult> WriteTo(const std::string& path);
+  const D3Declaration& declaration() const { return declaration_; }
   const std::string& ExportFolder() const { return export_folder_; }
 
  private:
+  std::optional<D3FileResult> WriteFile(const std::string& path, const std::string& folder);
+
   struct ListRow {
     D3ExportRow row;
     bool ticked = false;
@@ -119,6 +126,7 @@ class CExport3 {
   TickList<ListRow> rows_;
   ListSort sort_;
   std::string export_folder_;
+  D3Declaration declaration_;
 };
 
 }  // namespace tarv

@@ -61,6 +61,14 @@ TEST_F(D3Cli, ExportThenCheckAccepted) {
                            "--kind", "50", "--out", file});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("Брой записани лица: 2\n"), std::string::npos) << r.out;
+  // The protocol beside the file: the employer, the period and the number of persons.
+  const std::string protocol = dir_.File("PROT_121212121_D3_00.rtf");
+  EXPECT_NE(r.out.find("Протокол: " + protocol + "\n"), std::string::npos) << r.out;
+  const std::string rtf = test::ReadFileBytes(protocol);
+  EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
+  for (const char* part : {"121212121", "2026", " 3\\b0", " 2\\b0"}) {
+    EXPECT_NE(rtf.find(part), std::string::npos) << part;
+  }
   // Nothing left unsent.
   r = RunCliCaptured({"export", "d3", "--employer", kEmployer, "--period", "202603", "--kind",
                       "50", "--unsent", "--out", dir_.File("again.txt")});
