@@ -83,6 +83,7 @@ class CExport3 {
 
   size_t RowCount() const { return rows_.size(); }
   const D3ExportRow& Row(size_t row) const { return rows_.at(row).row; }
+  std::string CellText(size_t row, int column) const { return Row(row).Text(column); }
   bool Ticked(size_t row) const { return rows_.Ticked(row); }
   void SetTicked(size_t row, bool ticked, const std::vector<size_t>& selected = {}) {
     rows_.SetTicked(row, ticked, selected);
@@ -92,6 +93,8 @@ class CExport3 {
   void UntickAll() { rows_.UntickAll(); }
   size_t TickedCount() const { return rows_.TickedCount(); }
   bool CanWrite() const { return TickedCount() > 0; }
+  bool PeriodsEnabled() const { return true; }
+  bool CanUntickAll() const { return TickedCount() > 0; }
   bool CanTickAll() const { return rows_.CanTickAll(); }
   bool CanTickUnsent() const { return rows_.CanTickUnsent(); }
   void SortBy(int column) { rows_.SortBy(sort_, column, kD3ExportColumnCount); }
@@ -103,6 +106,7 @@ class CExport3 {
   std::optional<D3FileResult> WriteTo(const std::string& path);
   const D3Declaration& declaration() const { return declaration_; }
   const std::string& ExportFolder() const { return export_folder_; }
+  const Employer& current() const { return current_; }
 
  private:
   std::optional<D3FileResult> WriteFile(const std::string& path, const std::string& folder);
