@@ -68,12 +68,6 @@ std::string D3Percent(double value) {
   return buf;
 }
 
-int D3GregorianDays(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12) return 0;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
-}
 
 }  // namespace
 
@@ -99,7 +93,7 @@ int D3CheckTables::Days(int year, int month) const {
   if (it != calendar.end() && !it->second[month - 1].empty()) {
     return static_cast<int>(it->second[month - 1].size());
   }
-  return D3GregorianDays(year, month);
+  return D3CalendarDays(year, month);
 }
 
 std::string_view TrimD3Field(std::string_view t) {

@@ -11,18 +11,12 @@ namespace tarv {
 
 namespace {
 
-bool IsCyrillicCapital(char32_t c) { return c >= U'А' && c <= U'Я'; }
+bool D3CyrillicCapital(char32_t c) { return c >= U'А' && c <= U'Я'; }
 
 std::optional<D3Refusal> D3Refuse(const char* message, D3Field field) {
   return D3Refusal{message, field};
 }
 
-int GregorianDays(int year, int month) {
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (month < 1 || month > 12) return 0;
-  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-  return month == 2 && leap ? 29 : kDays[month - 1];
-}
 
 // The family name: capitals and hyphens, at most 25, beginning with a capital (a name that
 // begins otherwise would be read by the file checker as a DOS text).
@@ -30,12 +24,12 @@ std::optional<D3Refusal> CheckD3Family(const std::string& family) {
   if (family.empty()) return D3Refuse(kD3FamilyEmptyMessage, D3Field::kFamily);
   const std::u32string cps = Utf8ToCodePoints(family);
   for (auto it = cps.rbegin(); it != cps.rend(); ++it) {
-    if (!IsCyrillicCapital(*it) && *it != U'-') {
+    if (!D3CyrillicCapital(*it) && *it != U'-') {
       return D3Refuse(kD3FamilyLettersMessage, D3Field::kFamily);
     }
   }
   if (cps.size() > kD3FamilyMax) return D3Refuse(kD3FamilyLengthMessage, D3Field::kFamily);
-  if (!IsCyrillicCapital(cps.front())) return D3Refuse(kD3FamilyLettersMessage, D3Field::kFamily);
+  if (!D3CyrillicCapital(cps.front())) return D3Refuse(kD3FamilyLettersMessage, D3Field::kFamily);
   return std::nullopt;
 }
 
@@ -56,10 +50,17 @@ std::optional<D3Refusal> CheckD3Days(const D3PersonInput& in, std::string_view k
 
 }  // namespace
 
+int D3CalendarDays(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month < 1 || month > 12) return 0;
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
 int D3DaysInMonth(Database& db, int year, int month) {
   if (month < 1 || month > 12) return 0;
   const MonthCalendar calendar = LoadMonthCalendar(db, year, month);
-  return calendar.Days() > 0 ? calendar.Days() : GregorianDays(year, month);
+  return calendar.Days() > 0 ? calendar.Days() : D3CalendarDays(year, month);
 }
 
 std::optional<double> ParseD3Income(std::string_view text) {
@@ -113,7 +114,7 @@ std::optional<D3Refusal> CheckD3Person(const D3PersonInput& in, std::string_view
       in.is_egn ? initials.size() == 2 : (initials.size() == 1 || initials.size() == 2);
   if (!length_ok) return D3Refuse(kD3InitialsEmptyMessage, D3Field::kInitials);
   for (char32_t c : initials) {
-    if (!IsCyrillicCapital(c)) return D3Refuse(kD3InitialsLettersMessage, D3Field::kInitials);
+    if (!D3CyrillicCapital(c)) return D3Refuse(kD3InitialsLettersMessage, D3Field::kInitials);
   }
   // 4. A positive income within the maximum and the file's eight characters.
   const std::optional<double> income = ParseD3Income(in.income);

@@ -86,6 +86,8 @@ struct D3PersonInput {
   std::string income;
 };
 
+// The days of a month by the calendar; 0 for a month outside 1 .. 12.
+int D3CalendarDays(int year, int month);
 // The number of days of a month: the length of the month of KALENDAR, or the calendar's own
 // count for a year KALENDAR does not hold. 0 for a month outside 1 .. 12.
 int D3DaysInMonth(Database& db, int year, int month);

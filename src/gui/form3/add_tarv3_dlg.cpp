@@ -27,7 +27,7 @@ namespace tarv::gui {
 
 namespace {
 
-std::string S(const QString& text) { return text.toStdString(); }
+std::string D3Std(const QString& text) { return text.toStdString(); }
 
 QLineEdit* D3Edit(QWidget* parent, int max_length, const char* pattern = nullptr) {
   auto* edit = new QLineEdit(parent);
@@ -39,7 +39,7 @@ QLineEdit* D3Edit(QWidget* parent, int max_length, const char* pattern = nullptr
   return edit;
 }
 
-bool IsEnterKey(QEvent* event) {
+bool D3EnterKey(QEvent* event) {
   if (event->type() != QEvent::KeyPress) return false;
   const int key = static_cast<QKeyEvent*>(event)->key();
   return key == Qt::Key_Return || key == Qt::Key_Enter;
@@ -87,9 +87,9 @@ CInsured3Dlg::CInsured3Dlg(CInsured3& screen, QWidget* parent) : QDialog(parent)
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   for (QLineEdit* e : {day_from_, day_to_, income_}) {
     connect(e, &QLineEdit::textEdited, this, [this] {
-      screen_.day_from() = S(day_from_->text());
-      screen_.day_to() = S(day_to_->text());
-      screen_.income() = S(income_->text());
+      screen_.day_from() = D3Std(day_from_->text());
+      screen_.day_to() = D3Std(day_to_->text());
+      screen_.income() = D3Std(income_->text());
       UpdateButtons();
     });
   }
@@ -126,7 +126,7 @@ CInsured3Dlg::CInsured3Dlg(CInsured3& screen, QWidget* parent) : QDialog(parent)
 }
 
 bool CInsured3Dlg::eventFilter(QObject* watched, QEvent* event) {
-  if (IsEnterKey(event)) {
+  if (D3EnterKey(event)) {
     focusNextChild();
     return true;
   }
@@ -158,9 +158,9 @@ void CInsured3Dlg::SelectFromScreen() {
 void CInsured3Dlg::UpdateButtons() { add_->setEnabled(screen_.CanAdd()); }
 
 void CInsured3Dlg::Add() {
-  screen_.day_from() = S(day_from_->text());
-  screen_.day_to() = S(day_to_->text());
-  screen_.income() = S(income_->text());
+  screen_.day_from() = D3Std(day_from_->text());
+  screen_.day_to() = D3Std(day_to_->text());
+  screen_.income() = D3Std(income_->text());
   if (screen_.Add()) {
     accept();
   } else {
@@ -299,7 +299,7 @@ CAddTarv3Dlg::CAddTarv3Dlg(CTARV1Doc& doc, Prompter& prompter, QWidget* parent)
     ShowState();
   });
   connect(kind_, &QLineEdit::textEdited, this, [this](const QString& text) {
-    const bool full = screen_.TypeKind(S(text));
+    const bool full = screen_.TypeKind(D3Std(text));
     ShowState();
     if (full) pick_->setFocus();
   });
@@ -337,7 +337,7 @@ CAddTarv3Dlg::CAddTarv3Dlg(CTARV1Doc& doc, Prompter& prompter, QWidget* parent)
 }
 
 bool CAddTarv3Dlg::eventFilter(QObject* watched, QEvent* event) {
-  if (IsEnterKey(event)) {
+  if (D3EnterKey(event)) {
     focusNextChild();
     return true;
   }
@@ -346,13 +346,13 @@ bool CAddTarv3Dlg::eventFilter(QObject* watched, QEvent* event) {
 
 void CAddTarv3Dlg::TakePerson() {
   D3PersonInput& p = screen_.person();
-  p.egn = S(egn_->text());
+  p.egn = D3Std(egn_->text());
   p.is_egn = egn_tick_->isChecked();
-  p.family = S(family_->text());
-  p.initials = S(initials_->text());
-  p.day_from = S(day_from_->text());
-  p.day_to = S(day_to_->text());
-  p.income = S(income_->text());
+  p.family = D3Std(family_->text());
+  p.initials = D3Std(initials_->text());
+  p.day_from = D3Std(day_from_->text());
+  p.day_to = D3Std(day_to_->text());
+  p.income = D3Std(income_->text());
 }
 
 void CAddTarv3Dlg::ShowPerson() {
