@@ -212,14 +212,20 @@ D3CheckedLine D3FileCheck::CheckLine(std::string_view line, int64_t number) {
 
   // 3 employer.
   const std::string_view employer = TrimD3Field(f[2]);
-  bool employer_ok = false;
-  if (D3NumericText(employer, false)) {
-    if (employer.size() == 9 || employer.size() == 13) {
-      employer_ok = JudgeEIK(employer).valid;
-    } else if (employer.size() == 10) {
-      employer_ok = JudgeEGN(employer, true).result >= kEgnValid;
+  // A file names the same employer line after line: judged once.
+  if (!have_last_employer_ || employer != last_employer_) {
+    last_employer_ok_ = false;
+    if (D3NumericText(employer, false)) {
+      if (employer.size() == 9 || employer.size() == 13) {
+        last_employer_ok_ = JudgeEIK(employer).valid;
+      } else if (employer.size() == 10) {
+        last_employer_ok_ = JudgeEGN(employer, true).result >= kEgnValid;
+      }
     }
+    last_employer_.assign(employer);
+    have_last_employer_ = true;
   }
+  const bool employer_ok = last_employer_ok_;
   if (employer_ok) shown(2, employer); else codes.insert(d3code::kEmployer);
 
   // 4 kind.

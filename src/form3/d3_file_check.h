@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "store/database.h"
@@ -98,7 +99,9 @@ class D3FileCheck {
   bool have_first_ = false;
   int first_year_ = 0;
   std::string first_month_, first_correction_, first_kind_, first_employer_;
-  std::set<std::string> identifiers_;
+  std::unordered_set<std::string> identifiers_;
+  std::string last_employer_;
+  bool have_last_employer_ = false, last_employer_ok_ = false;
 };
 
 // Report.txt without its end-of-file byte (UTF-8): the accepted and rejected counts and the sum.
