@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the protocol templates data/protocols/protocol_d1.rtf and protocol_d6.rtf.
+"""Writes the protocol templates data/protocols/protocol_d1.rtf, protocol_d6.rtf and protocol_d3.rtf.
 
 The texts below are the templates' source: plain RTF 1.x with the Bulgarian text written as
 UTF-8 here and as \\'hh escapes of Windows-1251 in the files, so each file opens as a document
@@ -59,6 +59,17 @@ D6 = HEADER + r"""\pard\qc\sa120\f1\b\fs32 ПРОТОКОЛ\par
 \pard\par
 """ + SIGNATURE
 
+D3 = HEADER + r"""\pard\qc\sa120\f1\b\fs32 ПРОТОКОЛ\par
+\fs24 за подадени данни с Декларация образец №3 „Данни за здравно осигуряване на лица, осигурени от държавния бюджет“\b0\par
+\pard\par
+\pard\sa120\f0\fs24 Задължено лице: \b @@204@@\b0\par
+ЕИК/БУЛСТАТ: \b @@209@@\b0\par
+Година: \b @@235@@\b0\par
+Месец: \b @@255@@\b0\par
+Брой подадени записи: \b @@265@@\b0\par
+\pard\par
+""" + SIGNATURE
+
 
 def rtf_bytes(text: str) -> bytes:
     out = bytearray()
@@ -76,6 +87,7 @@ def main() -> None:
     folder.mkdir(parents=True, exist_ok=True)
     (folder / "protocol_d1.rtf").write_bytes(rtf_bytes(D1))
     (folder / "protocol_d6.rtf").write_bytes(rtf_bytes(D6))
+    (folder / "protocol_d3.rtf").write_bytes(rtf_bytes(D3))
 
 
 if __name__ == "__main__":

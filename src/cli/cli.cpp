@@ -8,6 +8,7 @@
 #include "cli/check_47e_command.h"
 #include "cli/check_d1_command.h"
 #include "cli/check_chl73_command.h"
+#include "cli/check_d3_command.h"
 #include "cli/check_d6_command.h"
 #include "cli/check_id_command.h"
 #include "cli/command.h"
@@ -37,6 +38,7 @@ struct CliDefinition {
     commands.push_back(std::make_unique<CheckChl73Command>(false));
     commands.push_back(std::make_unique<CheckChl73Command>(true));
     commands.push_back(std::make_unique<Check47eCommand>());
+    commands.push_back(std::make_unique<CheckD3Command>());
     commands.push_back(std::make_unique<ExportCommand>());
     for (auto& c : commands) subs.emplace_back(c->Register(app), c.get());
     FinishBulgarian(app);

@@ -100,6 +100,7 @@ CLI::App* ExportCommand::Register(CLI::App& app) {
   AddProtocolOptions(d6_);
   art73_.Register(sub);
   e47_ = AddExport47e(*sub, e47_options_);
+  RegisterD3(sub);
   return sub;
 }
 
@@ -107,6 +108,7 @@ int ExportCommand::Run(CliStreams& io) {
   if (art73_.Parsed()) return art73_.Run(io);
   if (d6_->parsed()) return RunD6(io);
   if (e47_->parsed()) return RunExport47e(io, e47_options_);
+  if (d3_->parsed()) return RunD3(io);
   return RunD1(io);
 }
 

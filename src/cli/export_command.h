@@ -26,7 +26,14 @@ namespace tarv {
 // and write nothing. On success the number of declarations, the file and the report are
 // printed.
 //
-// With --protocol [--grounds N] both also write, beside FILE, the protocol of the submission
+// tarv-cli export d3 --employer EIK --period YYYYMM --kind KK [--correction 0|1|3] [--unsent]
+//                    --out FILE
+// The same for form 3, as "Запис" of "Избор на осигурени" does for one declaration: the rows of
+// the employer's kind, month, year and correction code ("3" is stored as 8), and the protocol
+// "PROT_%s_D3_%02d.rtf" beside FILE, as the export always writes it. A person the file cannot
+// carry refuses the file with 1 and writes nothing.
+//
+// With --protocol [--grounds N] all three also write, beside FILE, the protocol of the submission
 // ("PROT_%s_D1_%02d.rtf" or "PROT_%s_D6_%02d.rtf") and form 1 its monthly report
 // ("REP_%s_D1_%02d.csv"), as "Печат Протокол" of the print screen does, and print their paths.
 // N is the answer of the grounds question (the number of declarations form 6, 0 for "no
@@ -43,6 +50,9 @@ class ExportCommand : public CliCommand {
  private:
   int RunD1(CliStreams& io);
   int RunD6(CliStreams& io);
+  // Form 3 (export_d3_command.cpp).
+  void RegisterD3(CLI::App* group);
+  int RunD3(CliStreams& io);
   void AddProtocolOptions(CLI::App* sub);
   // False (after saying why) when --protocol needs --grounds for the periods given.
   bool GroundsGiven(CliStreams& io) const;
@@ -52,6 +62,9 @@ class ExportCommand : public CliCommand {
   Export73Subcommands art73_;
   CLI::App* e47_ = nullptr;
   Export47eOptions e47_options_;
+  CLI::App* d3_ = nullptr;
+  std::string kind_;
+  std::string correction_ = "0";
   std::vector<std::string> employers_;
   std::vector<std::string> periods_;
   bool unsent_ = false;

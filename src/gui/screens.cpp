@@ -10,6 +10,10 @@
 #include "gui/art47e/check_chl47_dlg.h"
 #include "gui/art47e/chlen47_dlg.h"
 #include "gui/form1/input_data_dlg.h"
+#include "gui/form3/add_tarv3_dlg.h"
+#include "gui/form3/check_d3_dlg.h"
+#include "gui/form3/export3_dlg.h"
+#include "gui/form3/report3_dlg.h"
 #include "gui/form6/add_tarv6_dlg.h"
 #include "gui/form6/check_d6_dlg.h"
 #include "gui/form6/export6_dlg.h"
@@ -33,6 +37,10 @@ ScreenRegistry BuiltScreens() {
       {cmd::kListD6, ModalScreen<CReport6Dlg>()},
       {cmd::kExportD6, ModalScreen<CExport6Dlg>()},
       {cmd::kCheckD6, ModalScreen<CheckD6Dialog>()},
+      {cmd::kInputD3, ModalScreen<CAddTarv3Dlg>()},
+      {cmd::kListD3, ModalScreen<CReport3Dlg>()},
+      {cmd::kExportD3, ModalScreen<CExport3Dlg>()},
+      {cmd::kCheckD3, ModalScreen<CheckD3Dialog>()},
       {cmd::kFundPayments, ModalScreen<CReportPaymentOKDlg>()},
       {cmd::kArt73, ModalScreen<CChlen73Dlg>()},
       {cmd::kArt47, ModalScreen<CChlen47Dlg>()},

@@ -1,7 +1,7 @@
-// The protocol templates shipped with the program: one RTF file per form under
-// data/protocols/ ("protocol_d1.rtf", "protocol_d6.rtf"), each a complete document that opens
-// in any word processor, with every placeholder written as "@@NNN@@" (NNN its number). The
-// installation turns them into the rows of Protokol.
+// The protocol templates shipped with the program: one RTF file per form under data/protocols/
+// ("protocol_d1.rtf", "protocol_d6.rtf", "protocol_d3.rtf"), each a complete document that
+// opens in any word processor, with every placeholder written as "@@NNN@@" (NNN its number).
+// The installation turns them into the rows of Protokol.
 #pragma once
 
 #include <string>

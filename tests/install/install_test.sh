@@ -13,7 +13,8 @@ prefix="$tmp/prefix with space"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/tarv-cli share/tarv/schema.sql share/tarv/dated_tables.sql \
   share/tarv/help/index.html share/tarv/reference/ERRORS.csv share/tarv/reference/SOURCES.md \
-  share/tarv/protocols/protocol_d1.rtf share/tarv/protocols/protocol_d6.rtf; do
+  share/tarv/protocols/protocol_d1.rtf share/tarv/protocols/protocol_d6.rtf \
+  share/tarv/protocols/protocol_d3.rtf; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
 if [ "$gui" = 1 ]; then
