@@ -7,7 +7,8 @@ SOURCE_DIR holds the gathered public data (kinds_of_insured.csv, mod/mod_2019_20
 mod/activities_2019_2025.csv); OUT_DIR defaults to data/reference beside this script's
 repository. The tables written are CELL120_201901, VT01_<date>_1/_2, VT02_201901,
 ACTIVE_CELL12, NOT_NULL, VT23_<date> of 2019 to March 2025, CELL123_<year>01 of 2019 to 2025
-and CELL123_202504, and PAYMENT (form 6 payment kinds, from form6/payment_kinds.csv);
+and CELL123_202504, PAYMENT (form 6 payment kinds, from form6/payment_kinds.csv) and
+VIDOSIGR (form 3 kinds with a known percent, from form3/form3_kinds.csv);
 DATEOFCHANGES is rewritten with the dates of every family. The other tables of
 data/reference are left as they are. data/reference/SOURCES.md explains every choice
 made here.
@@ -321,6 +322,20 @@ assert [r["code"] for r in kinds6] == [str(c) for c in range(1, 10)]
 write("PAYMENT", ["ID_PAYMENT", "PAYMENT"],
       [[r["code"], check_cp1251(re.sub(r" \(описание по полетата [^)]*\)", " (до 2012 г.)",
                                        r["description_bg"]))] for r in kinds6])
+
+# ---- kinds of insured of form 3 ----
+# form3/form3_kinds.csv lists the codes found; only a code with a known percent becomes a row
+# (a row without one would make the entry and the file checker demand a guessed percent). The
+# row is dated from the month its validity starts. No maximum income was found: S_MAX -1.
+NO_KIND_NAME = "Вид %s (официалното наименование не е налично)"
+vid = []
+for r in csv.DictReader(open(os.path.join(SRC, "form3", "form3_kinds.csv"), encoding="utf-8")):
+    if not r["procvn"]:
+        continue
+    n_date = r["valid_from"][:4] + r["valid_from"][5:7]
+    vid.append([n_date, r["code"], check_cp1251(r["name_bg"] or NO_KIND_NAME % r["code"]),
+                fmt(float(r["procvn"])), r["s_max"] or "-1"])
+write("VIDOSIGR", ["N_DATE", "C120", "NAME", "PROCVN", "S_MAX"], sorted(vid))
 
 # ---- change dates ----
 families = ["C120", "C122", "C123", "SOCIAL", "HEALTH", "C21_MIN_MAX", "C21_MIN_MAX_26",

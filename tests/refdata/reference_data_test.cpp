@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "app/install.h"
+#include "form3/d3_file_check.h"
 #include "form6/d6_line_checks.h"
 #include "store/database.h"
+#include "store/reference_tables.h"
 #include "support/test_support.h"
 #include "text/cp1251.h"
 
@@ -561,6 +563,26 @@ TEST_F(ShippedReferenceData, ErrorsD6DescribeEveryFileCheckCode) {
                                  .AsText();
     EXPECT_NE(text.find("колона " + std::to_string(n)), std::string::npos) << text;
   }
+}
+
+// Every code the form 3 file checker can give has its text; the kinds of form 3 carry the
+// health rate.
+TEST_F(ShippedReferenceData, ErrorsD3DescribeEveryFileCheckCode) {
+  EXPECT_EQ(db().Scalar("SELECT COUNT(*) - COUNT(DISTINCT Kod) FROM ERRORSD3").AsInt(), 0);
+  for (int code = 1; code <= kD3LastCode; ++code) {
+    const std::string text =
+        db().Scalar("SELECT Descr FROM ERRORSD3 WHERE Kod = ?", {Variant(int64_t{code})}).AsText();
+    EXPECT_FALSE(text.empty()) << "no text for code " << code;
+    EXPECT_LE(Utf8ToCodePoints(text).size(), 254u) << code;
+    bool all_mapped = true;
+    Utf8ToCp1251(text, &all_mapped);
+    EXPECT_TRUE(all_mapped) << "code " << code << " cannot be written in Windows-1251";
+  }
+  const std::string n_date = ResolveVidosigrDate(db(), "202612");
+  ASSERT_FALSE(n_date.empty());
+  const std::optional<VidosigrRow> kind50 = FindVidosigr(db(), n_date, "50");
+  ASSERT_TRUE(kind50.has_value());
+  EXPECT_EQ(kind50->PROCVN, "8");
 }
 
 // What the rules of a typical regular declaration of kind 01 look up in every month of 2024 and
