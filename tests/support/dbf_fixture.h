@@ -15,7 +15,7 @@ namespace tarv::test {
 
 struct DbfColumn {
   std::string name;
-  char type = 'C';  // 'C' text, 'N' number, 'L' logical
+  char type = 'C';  // 'C' text, 'N' number, 'L' logical, 'D' date
   int width = 20;
   int decimals = 0;
 };
@@ -41,6 +41,9 @@ inline void WriteDbf(const std::string& path, const std::vector<DbfColumn>& colu
         DBFWriteNULLAttribute(h, row, field);
       } else if (columns[i].type == 'N') {
         DBFWriteDoubleAttribute(h, row, field, std::stod(*cell));
+      } else if (columns[i].type == 'D') {
+        // "YYYYMMDD", written as it stands (the string writer would take it for a number).
+        DBFWriteAttributeDirectly(h, row, field, const_cast<char*>(cell->c_str()));
       } else if (columns[i].type == 'L') {
         DBFWriteLogicalAttribute(h, row, field, (*cell)[0]);
       } else {
