@@ -10,6 +10,7 @@
 #include "cli/check_id_command.h"
 #include "cli/command.h"
 #include "cli/export_command.h"
+#include "cli/import_command.h"
 #include "cli/info_command.h"
 #include "cli/install_command.h"
 
@@ -33,6 +34,7 @@ struct CliDefinition {
     commands.push_back(std::make_unique<CheckD1Command>());
     commands.push_back(std::make_unique<CheckD6Command>());
     commands.push_back(std::make_unique<ExportCommand>());
+    commands.push_back(std::make_unique<ImportCommand>());
     for (auto& c : commands) subs.emplace_back(c->Register(app), c.get());
     FinishBulgarian(app);
     app.footer(
