@@ -4,6 +4,8 @@
 #include "gui/form1/check_d1_dlg.h"
 #include "gui/form1/declaration_list_dlg.h"
 #include "gui/form1/export_dlg.h"
+#include "gui/form1/import_d1_dlg.h"
+#include "gui/form3/import_d3_dlg.h"
 #include "gui/art73/chlen73_dlg.h"
 #include "gui/form1/input_data_dlg.h"
 #include "gui/form6/add_tarv6_dlg.h"
@@ -31,6 +33,8 @@ ScreenRegistry BuiltScreens() {
       {cmd::kCheckD6, ModalScreen<CheckD6Dialog>()},
       {cmd::kFundPayments, ModalScreen<CReportPaymentOKDlg>()},
       {cmd::kArt73, ModalScreen<CChlen73Dlg>()},
+      {cmd::kImportD1, ModalScreen<ImportD1Dialog>()},
+      {cmd::kImportD3, ModalScreen<ImportD3Dialog>()},
   };
 }
 
