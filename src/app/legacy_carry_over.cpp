@@ -88,6 +88,8 @@ void OldDatabase::Open(const std::string& path) {
   RemoveScratch(scratch_);
   try {
     db_.Create(scratch_);
+    // A throwaway copy: nothing to recover after a crash, so no journal and no waits for disk.
+    db_.ExecuteScript("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;");
     CopyAccessTables(mdb, db_);
   } catch (...) {
     db_.Close();
