@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "app/carry_over.h"
+#include "app/legacy_carry_over.h"
 #include "store/atomic_export.h"
 #include "text/format.h"
 
@@ -140,10 +141,12 @@ void Application::LayDownNewDatabase() {
   std::optional<double> old_version;
   const bool had_working = Exists(working);
   {
-    Database old_db;
+    // An old Access database is read through a scratch SQLite copy; the file stays as it is.
+    OldDatabase old;
+    Database& old_db = old.db();
     if (had_working) {
       try {
-        old_db.Open(working);
+        old.Open(working);
       } catch (const DbError&) {
         // In use or damaged: never overwritten. The open of step 7 reports it.
         return;
@@ -194,9 +197,10 @@ void Application::CarryOverPerUserCopy(std::optional<double>& old_version) {
   if (!Exists(copy_path)) return;
   bool carried = true;
   {
-    Database per_user;
+    OldDatabase old;
+    Database& per_user = old.db();
     try {
-      per_user.Open(copy_path);
+      old.Open(copy_path);
     } catch (const DbError&) {
       return;
     }

@@ -13,6 +13,7 @@
 #include "cli/check_id_command.h"
 #include "cli/command.h"
 #include "cli/export_command.h"
+#include "cli/import_command.h"
 #include "cli/info_command.h"
 #include "cli/install_command.h"
 
@@ -40,6 +41,7 @@ struct CliDefinition {
     commands.push_back(std::make_unique<Check47eCommand>());
     commands.push_back(std::make_unique<CheckD3Command>());
     commands.push_back(std::make_unique<ExportCommand>());
+    commands.push_back(std::make_unique<ImportCommand>());
     for (auto& c : commands) subs.emplace_back(c->Register(app), c.get());
     FinishBulgarian(app);
     app.footer(

@@ -6,6 +6,8 @@
 #include "gui/form1/export_dlg.h"
 #include "gui/art73/check_chl731_dlg.h"
 #include "gui/art73/check_chl736_dlg.h"
+#include "gui/form1/import_d1_dlg.h"
+#include "gui/form3/import_d3_dlg.h"
 #include "gui/art73/chlen73_dlg.h"
 #include "gui/art47e/check_chl47_dlg.h"
 #include "gui/art47e/chlen47_dlg.h"
@@ -47,6 +49,8 @@ ScreenRegistry BuiltScreens() {
       {cmd::kCheck47, ModalScreen<Check47Dialog>()},
       {cmd::kCheck731, ModalScreen<Check731Dialog>()},
       {cmd::kCheck736, ModalScreen<Check736Dialog>()},
+      {cmd::kImportD1, ModalScreen<ImportD1Dialog>()},
+      {cmd::kImportD3, ModalScreen<ImportD3Dialog>()},
   };
 }
 

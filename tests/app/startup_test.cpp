@@ -90,6 +90,28 @@ TEST_F(StartupTest, UpdateFrom1612CarriesDataOverAndBacksUpEachTime) {
   EXPECT_EQ(Count(Data("VIDUZA_16.12_01.MDB"), "EMPLOYER"), 1);
 }
 
+TEST_F(StartupTest, OldAccessDatabasesAreCarriedOverAndTheOldFileBackedUpAsItWas) {
+  const std::string legacy = test::TestDataDir() + "/legacy/";
+  fs::copy_file(legacy + "VIDUZA_v1612_pwd.MDB", Data("VIDUZA.MDB"));
+  const std::string per_user = PerUserDatabasePath(env_.local_app_data, data_);
+  fs::create_directories(fs::path(per_user).parent_path());
+  fs::copy_file(legacy + "VIDUZA_v11.MDB", per_user);
+  MakeDatabase(Data("VIDUZA1.MDB"), "17.03");
+  Application app;
+  ASSERT_TRUE(app.Start(prompter_, env_));
+  EXPECT_TRUE(prompter_.messages.empty());
+  EXPECT_FALSE(app.DatabaseIsOutdated());
+  // The Access file itself is the backup; the per-user copy is moved aside.
+  EXPECT_EQ(test::ReadFileBytes(Data("VIDUZA_16.12_01.MDB")),
+            test::ReadFileBytes(legacy + "VIDUZA_v1612_pwd.MDB"));
+  EXPECT_TRUE(Has("VIDUZA_11.00_01V.MDB"));
+  EXPECT_FALSE(fs::exists(per_user));
+  EXPECT_EQ(app.db().Scalar("SELECT count(*) FROM EMPLOYER").AsInt(), 4);
+  EXPECT_EQ(app.db().Scalar("SELECT count(*) FROM TARV1").AsInt(), 15);
+  EXPECT_EQ(app.db().Scalar("SELECT FAMILY FROM PEOPLE WHERE EGN = '6902273559'").AsText(),
+            "МАНОЛОВА");
+}
+
 TEST_F(StartupTest, UpdateFrom1702KeepsNoBackup) {
   MakeDatabase(Data("VIDUZA.MDB"), "17.02");
   AddEmployer(Data("VIDUZA.MDB"), "121212121");
