@@ -14,12 +14,6 @@ namespace {
 // Tolerance of the cent comparisons: amounts are typed with at most a few decimals.
 constexpr double kChl47Epsilon = 1e-7;
 
-std::string Trimmed47(const std::string& s) {
-  const size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 const char* const kChl47NameLabels[3] = {"4.Собствено име", "5.Презиме", "6.Фамилно име"};
 
 }  // namespace
@@ -176,7 +170,7 @@ bool CAddChl47::AmountCharactersOk(std::string& text) {
 bool CAddChl47::CheckPart2Amount(int field) {
   std::string& t = part2_.text[field];
   if (field == 7) {
-    t = Trimmed47(t);
+    t = TrimSpaces(t);
     if (t.empty()) return true;
     const std::string limit = Chl47LimitLabel(YearNumber());
     if (!AmountCharactersOk(t)) {
@@ -209,7 +203,7 @@ bool CAddChl47::CheckPart3Amount(int field) {
   std::string& t = part3_.text[field];
   const std::string limit = Chl47LimitLabel(YearNumber());
   if (field == 7) {
-    t = Trimmed47(t);
+    t = TrimSpaces(t);
     if (t.empty()) return true;
     if (!AmountCharactersOk(t) || ParseCDouble(t) < 1) {
       return Fail(kChl47Part3,
@@ -268,7 +262,7 @@ bool CAddChl47::Add(Chl47Part part) {
                   8);
     }
   }
-  for (int f = 3; f <= 7; ++f) e.text[f] = Trimmed47(e.text[f]);
+  for (int f = 3; f <= 7; ++f) e.text[f] = TrimSpaces(e.text[f]);
   const std::string type = e.type >= 0 ? std::to_string(e.type) : std::string();
   for (size_t i = 0; i < e.rows.size(); ++i) {
     if (static_cast<int>(i) == e.edit_row) continue;

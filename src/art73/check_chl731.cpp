@@ -18,12 +18,6 @@ size_t CharCount731(std::string_view utf8) {
   return n;
 }
 
-std::string Trimmed731(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 bool IsIdentifierText(const std::string& text) {
   return (text.size() == 9 || text.size() == 10) && AllDigits(text);
 }
@@ -103,7 +97,7 @@ void CheckStatementHeader(const XmlElement& root, StatementKind kind, int curren
     errors += "Липсва/некоректна стойност в поле ЕИК/Служебен № от регистъра на ГЪФ\r\n";
   }
   const XmlElement name = part1.Child("name");
-  header.name = Trimmed731(name.Text());
+  header.name = TrimSpaces(name.Text());
   if (!name || header.name.empty()) {
     errors += "Липсва стойност в поле Наименование на предприятието /име на "
               "самоосигуряващото се лице\r\n";
@@ -112,26 +106,26 @@ void CheckStatementHeader(const XmlElement& root, StatementKind kind, int curren
               "самоосигуряващото се лице\r\n";
   }
   if (const XmlElement phone = part1.Child("phone")) {
-    header.phone = Trimmed731(phone.Text());
+    header.phone = TrimSpaces(phone.Text());
     if (CharCount731(header.phone) > 20) {
       errors += "Некоректна дължина на стойност в поле Телефон\r\n";
     }
   }
   if (const XmlElement mail = part1.Child("mail")) {
-    header.mail = Trimmed731(mail.Text());
+    header.mail = TrimSpaces(mail.Text());
     if (CharCount731(header.mail) > 200) {
       errors += "Некоректна дължина на стойност в поле e-mail\r\n";
     }
   }
   if (const XmlElement repr = part1.Child("reprname")) {
-    header.reprname = Trimmed731(repr.Text());
+    header.reprname = TrimSpaces(repr.Text());
     if (CharCount731(header.reprname) > 600) {
       errors += "Некоректна дължина на стойност в поле Собствено име, презиме и фамилно име на "
                 "представляващия\r\n";
     }
   }
   if (const XmlElement ident = part1.Child("reprident")) {
-    header.reprident = Trimmed731(ident.Text());
+    header.reprident = TrimSpaces(ident.Text());
     if (header.reprident.size() != 10 || !AllDigits(header.reprident)) {
       errors += kind == StatementKind::k731
                     ? "Некоректна стойност в поле Данни за представляващия: 4.2. "
@@ -380,7 +374,7 @@ void CCheck731Dlg::CheckRow(const XmlElement& row, size_t r) {
                 {"secondname", kC1Middle, "Презиме"},
                 {"thirdname", kC1Family, "Фамилно име"}};
   for (const auto& n : kNames) {
-    cells[n.column] = Trimmed731(row.Child(n.element).Text());
+    cells[n.column] = TrimSpaces(row.Child(n.element).Text());
     if (CharCount731(cells[n.column]) >= 201) {
       RowLine(r, n.field);
       e = true;
@@ -404,13 +398,13 @@ void CCheck731Dlg::CheckRow(const XmlElement& row, size_t r) {
                   {"healthins", kC1Contrib, "Удържани задължителни осигурителни вноски"},
                   {"tax", kC1Tax, "Удържан данък по ЗДДФЛ"}};
   for (const auto& a : kAmounts) {
-    cells[a.column] = Trimmed731(row.Child(a.element).Text());
+    cells[a.column] = TrimSpaces(row.Child(a.element).Text());
     if (!PlainAmountText(cells[a.column])) {
       RowLine(r, a.field);
       e = true;
     }
   }
-  cells[kC1Persons] = Trimmed731(row.Child("persons").Text());
+  cells[kC1Persons] = TrimSpaces(row.Child("persons").Text());
   if (!AllDigits(cells[kC1Persons])) {
     RowLine(r, "Брой лица");
     e = true;

@@ -8,12 +8,6 @@
 namespace tarv {
 namespace {
 
-std::string Trimmed736(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 bool CyrillicNameCharacters(const std::string& utf8) {
   for (char32_t c : Utf8ToCodePoints(utf8)) {
     if (!((c >= U'А' && c <= U'я') || c == U'-' || c == U' ')) return false;
@@ -238,7 +232,7 @@ void CCheck736Dlg::CheckPerson(const XmlElement& element, size_t r) {
                 {"thirdname", kC6Family, "Фамилно име", true}};
   for (const auto& n : kNames) {
     const XmlElement name = element.Child(n.element);
-    cells[n.column] = Trimmed736(name.Text());
+    cells[n.column] = TrimSpaces(name.Text());
     if (!name) {
       if (n.required) {
         Line(r, n.field);
@@ -342,7 +336,7 @@ void CCheck736Dlg::CheckPerson(const XmlElement& element, size_t r) {
       }
 
       const XmlElement name = row.Child("employername");
-      income.payerName = Trimmed736(name.Text());
+      income.payerName = TrimSpaces(name.Text());
       if (!name) {
         Line(r, "Данни за работодателя  изплатил дохода: ИМЕ/НАИМЕНОВАНИЕ");
       } else if (income.payerName.empty() || Utf8CharCount(income.payerName) > 200) {
@@ -382,7 +376,7 @@ void CCheck736Dlg::CheckPerson(const XmlElement& element, size_t r) {
           e = true;
           continue;
         }
-        const std::string text = Trimmed736(el.Text());
+        const std::string text = TrimSpaces(el.Text());
         if (!FileAmountText(text, false)) {
           ColonLine(r, a.field);
           e = true;
@@ -468,7 +462,7 @@ void CCheck736Dlg::CheckPerson(const XmlElement& element, size_t r) {
         }
         continue;
       }
-      const std::string text = Trimmed736(el.Text());
+      const std::string text = TrimSpaces(el.Text());
       if (!FileAmountText(text, is_diff)) {
         ColonLine(r, a.field);
         e = true;
@@ -484,7 +478,7 @@ void CCheck736Dlg::CheckPerson(const XmlElement& element, size_t r) {
       }
     }
     const XmlElement c22 = incomedata.Child("sumtaxdeducted");
-    cells[kC6Sum22] = Trimmed736(c22.Text());
+    cells[kC6Sum22] = TrimSpaces(c22.Text());
     if (!c22) {
       Line(r, "Общ размер на удържания данък");
       e = true;

@@ -1,5 +1,7 @@
 #include "cli/bulgarian_cli.h"
 
+#include "text/format.h"
+
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -168,6 +170,11 @@ std::string BulgarianParseError(const CLI::App& app, const CLI::ParseError& erro
     return name.empty() ? "неправилна стойност" : "неправилна стойност на " + name;
   }
   return "неправилен команден ред";
+}
+
+std::string CheckStatementYear(const std::string& text) {
+  return text.size() == 4 && AllDigits(text) ? std::string()
+                                             : "Годината трябва да е във вида ГГГГ: " + text;
 }
 
 }  // namespace tarv

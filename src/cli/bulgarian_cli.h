@@ -31,4 +31,8 @@ std::string ParsedCommandPath(const CLI::App& app);
 // The Bulgarian text of a parse error (without a trailing line end).
 std::string BulgarianParseError(const CLI::App& app, const CLI::ParseError& error);
 
+// A validator of a statement year option: empty when `text` is four digits, else the
+// Bulgarian reason.
+std::string CheckStatementYear(const std::string& text);
+
 }  // namespace tarv

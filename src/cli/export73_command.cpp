@@ -5,19 +5,12 @@
 #include "art73/chl73_store.h"
 #include "art73/chlen73.h"
 #include "art73/export_chl73.h"
+#include "cli/bulgarian_cli.h"
 #include "cli/session.h"
 #include "registers/employer_store.h"
 #include "text/format.h"
 
 namespace tarv {
-namespace {
-
-std::string CheckStatementYear(const std::string& text) {
-  return text.size() == 4 && AllDigits(text) ? std::string()
-                                             : "Годината трябва да е от 4 цифри: " + text;
-}
-
-}  // namespace
 
 void Export73Subcommands::Register(CLI::App* export_app) {
   for (CLI::App** sub : {&p1_, &p6_}) {

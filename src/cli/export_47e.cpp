@@ -2,19 +2,11 @@
 
 #include "art47e/chl47_store.h"
 #include "art47e/export_chl47.h"
+#include "cli/bulgarian_cli.h"
 #include "cli/session.h"
 #include "text/format.h"
 
 namespace tarv {
-
-namespace {
-
-std::string CheckStatementYear(const std::string& text) {
-  return text.size() == 4 && AllDigits(text) ? std::string()
-                                             : "Годината трябва да е във вида ГГГГ: " + text;
-}
-
-}  // namespace
 
 CLI::App* AddExport47e(CLI::App& export_command, Export47eOptions& options) {
   auto* sub = export_command.add_subcommand("47e", "Създава файла на справка по чл.47е");

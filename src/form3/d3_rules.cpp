@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "checks/identifiers.h"
+#include "form3/d3_record.h"
 #include "store/reference_tables.h"
 #include "text/cp1251.h"
 #include "text/format.h"

@@ -23,6 +23,9 @@ double ParseCDouble(std::string_view text);
 // Every character an ASCII digit (true for an empty text).
 bool AllDigits(std::string_view text);
 
+// `text` without the spaces (only ' ') at its start and end.
+std::string TrimSpaces(std::string_view text);
+
 // Whether `text` is exactly `code`, compared byte by byte in place: for the short codes the
 // record checks compare on every record, where a call into the C library costs more than the
 // comparison itself.

@@ -16,11 +16,14 @@ inline void LoadShippedCsv(Database& db, const std::string& table) {
   std::string sql = "INSERT INTO " + table + " VALUES (";
   for (size_t i = 0; i < rows.at(0).size(); ++i) sql += i ? ", ?" : "?";
   sql += ")";
+  // One transaction: a commit per row would wait for the disk thousands of times per test.
+  Transaction tx(db);
   for (size_t r = 1; r < rows.size(); ++r) {
     Params p;
     for (const auto& cell : rows[r]) p.push_back(cell.empty() ? Variant() : Variant(cell));
     db.Execute(sql, p);
   }
+  tx.Commit();
 }
 
 struct Art73Fixture {
