@@ -4,14 +4,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "art73/statement_xml_file.h"
 #include "store/database.h"
 #include "support/test_support.h"
 
@@ -99,158 +96,13 @@ inline std::string ExpectedChl73File(const std::string& name) {
   return ReadFileBytes(TestDataDir() + "/art73/" + name);
 }
 
-// ---- The element structure of the statements, walked over a parsed document
-
-struct ChildLimit {
-  const char* name;
-  int min, max;
-};
-// The allowed element children of the element at `path` (names from the root, joined by "/").
-using XmlStructure = std::map<std::string, std::vector<ChildLimit>>;
-
-inline const XmlStructure& Dec731Structure() {
-  static const XmlStructure s = {
-      {"dec731", {{"isterm", 0, 1}, {"year", 1, 1}, {"part1", 1, 1}, {"part2", 1, 1}}},
-      {"dec731/part1",
-       {{"eik", 1, 1},
-        {"name", 1, 1},
-        {"phone", 0, 1},
-        {"mail", 0, 1},
-        {"reprname", 0, 1},
-        {"reprident", 0, 1}}},
-      {"dec731/part2", {{"rowsenum", 1, 50000}}},
-      {"dec731/part2/rowsenum",
-       {{"correctioncode", 1, 1},
-        {"foreign", 0, 1},
-        {"identtype", 0, 1},
-        {"ident", 0, 1},
-        {"birthdate", 0, 1},
-        {"firstname", 0, 1},
-        {"secondname", 0, 1},
-        {"thirdname", 0, 1},
-        {"countrycode", 0, 1},
-        {"incomecode", 1, 1},
-        {"income", 1, 1},
-        {"healthins", 0, 1},
-        {"tax", 0, 1},
-        {"persons", 0, 1},
-        {"eiktransfrom", 0, 1}}},
-  };
-  return s;
-}
-
-inline const XmlStructure& Dec736Structure() {
-  static const XmlStructure s = {
-      {"dec736", {{"isterm", 0, 1}, {"year", 1, 1}, {"part1", 1, 1}, {"part2", 1, 1}}},
-      {"dec736/part1",
-       {{"eik", 1, 1},
-        {"name", 1, 1},
-        {"phone", 0, 1},
-        {"mail", 0, 1},
-        {"reprname", 0, 1},
-        {"reprident", 0, 1}}},
-      {"dec736/part2", {{"rowsenum", 1, 50000}}},
-      {"dec736/part2/rowsenum",
-       {{"correctioncode", 1, 1},
-        {"firstname", 1, 1},
-        {"secondname", 0, 1},
-        {"thirdname", 1, 1},
-        {"identtype", 1, 1},
-        {"ident", 1, 1},
-        {"ismainemployer", 0, 1},
-        {"incomedata", 0, 1}}},
-      {"dec736/part2/rowsenum/incomedata",
-       {{"incomerows", 1, 1},
-        {"taxbase251", 0, 1},
-        {"taxbase253", 0, 1},
-        {"taxbase49", 0, 1},
-        {"sumtaxdeducted", 1, 1}}},
-      {"dec736/part2/rowsenum/incomedata/incomerows", {{"rowsenum", 1, 5000}}},
-      {"dec736/part2/rowsenum/incomedata/incomerows/rowsenum",
-       {{"incomecode", 1, 1},
-        {"employereik", 1, 1},
-        {"employername", 1, 1},
-        {"income", 1, 1},
-        {"healthinsbg", 0, 1},
-        {"healthinsforeign", 0, 1},
-        {"advancetax", 0, 1},
-        {"refundamount", 0, 1},
-        {"deductedtax", 0, 1},
-        {"taxreductiondisabled", 0, 1},
-        {"taxreductionins", 0, 1},
-        {"taxreductionhealthins", 0, 1},
-        {"eiktransfrom", 0, 1}}},
-      {"dec736/part2/rowsenum/incomedata/taxbase49",
-       {{"taxbase", 0, 1},
-        {"taxreductiondisabled", 0, 1},
-        {"taxreductionins", 0, 1},
-        {"taxreductionhealthins", 0, 1},
-        {"taxreductionretire", 0, 1},
-        {"taxreductiondonation01", 0, 1},
-        {"taxreductiondonation02", 0, 1},
-        {"taxreductiondonation03", 0, 1},
-        {"taxreductionchildren", 0, 1},
-        {"taxreductionchildrendisab", 0, 1},
-        {"taxbase491", 0, 1},
-        {"tax", 0, 1},
-        {"diff18", 0, 1},
-        {"sum19deducted", 0, 1},
-        {"sum19refund", 0, 1}}},
-  };
-  return s;
-}
-
-// Checks every element of the tree (every person, not only the first): element children only
-// as the structure allows, within their limits; an element without an entry has no element
-// children. Returns the first violation, "" when there is none.
-inline std::string StructureViolation(xmlNodePtr node, const std::string& path,
-                                      const XmlStructure& structure) {
-  std::map<std::string, int> counts;
-  std::vector<std::pair<xmlNodePtr, std::string>> children;
-  for (xmlNodePtr c = node->children; c != nullptr; c = c->next) {
-    if (c->type != XML_ELEMENT_NODE) continue;
-    const std::string name = reinterpret_cast<const char*>(c->name);
-    ++counts[name];
-    children.emplace_back(c, path + "/" + name);
-  }
-  const auto rule = structure.find(path);
-  if (rule == structure.end()) {
-    return children.empty() ? "" : path + " has child " + children.front().second;
-  }
-  for (const auto& [name, count] : counts) {
-    bool allowed = false;
-    for (const ChildLimit& limit : rule->second) allowed = allowed || name == limit.name;
-    if (!allowed) return path + " may not have " + name;
-  }
-  for (const ChildLimit& limit : rule->second) {
-    const int n = counts.count(limit.name) ? counts.at(limit.name) : 0;
-    if (n < limit.min || n > limit.max) {
-      return path + " has " + std::to_string(n) + " " + limit.name;
-    }
-  }
-  for (const auto& [child, child_path] : children) {
-    const std::string v = StructureViolation(child, child_path, structure);
-    if (!v.empty()) return v;
-  }
-  return "";
-}
-
-// Parses `bytes` as libxml2 does for the checker (no network, no entity substitution) and
-// checks the root name and the structure; "" when the file passes.
-inline std::string CheckStatementFile(const std::string& bytes, const std::string& root,
-                                      const XmlStructure& structure) {
-  xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  if (doc == nullptr) return "not well-formed";
-  xmlNodePtr top = xmlDocGetRootElement(doc);
-  std::string result;
-  if (top == nullptr || root != reinterpret_cast<const char*>(top->name)) {
-    result = "root is not " + root;
-  } else {
-    result = StructureViolation(top, root, structure);
-  }
-  xmlFreeDoc(doc);
-  return result;
+// Reads `bytes` through the program's own statement reader (byte checks, parsing, the root's
+// name and the structure table of `kind`): "" when the file passes, otherwise the refusal
+// followed by the structure check's reason.
+inline std::string CheckStatementFile(const std::string& bytes, StatementKind kind) {
+  StatementXmlFile file(kind);
+  const StatementReadResult read = file.ReadBytes(bytes);
+  return read.ok ? std::string() : read.message + " " + file.StructureReason();
 }
 
 }  // namespace tarv::test

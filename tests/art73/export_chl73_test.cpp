@@ -47,8 +47,7 @@ TEST_F(Chl73ExportTest, Dec731MatchesTheHandWrittenFile) {
   const Chl73FileContent file = Build(Chl73FileKind::kXml731, data.paragraph1, "2024");
   ASSERT_TRUE(file.ok()) << file.refusal;
   EXPECT_EQ(file.bytes, ExpectedChl73File("dec731_2024.xml"));
-  EXPECT_EQ(CheckStatementFile(ExpectedChl73File("dec731_2024.xml"), "dec731", Dec731Structure()),
-            "");
+  EXPECT_EQ(CheckStatementFile(ExpectedChl73File("dec731_2024.xml"), StatementKind::k731), "");
 }
 
 // The year rules: refundamount and deductedtax only in 2022, taxbase49 of a person whose main
@@ -66,11 +65,11 @@ TEST_F(Chl73ExportTest, Dec736MatchesTheHandWrittenFileOfEachYear) {
     ASSERT_TRUE(file.ok()) << file.refusal;
     const std::string golden = ExpectedChl73File(c.golden);
     EXPECT_EQ(file.bytes, golden) << c.golden;
-    EXPECT_EQ(CheckStatementFile(golden, "dec736", Dec736Structure()), "") << c.golden;
+    EXPECT_EQ(CheckStatementFile(golden, StatementKind::k736), "") << c.golden;
   }
 }
 
-// The walk of the structure catches what it must, so a golden file passing it means something.
+// The statement reader refuses what it must, so a golden file passing it means something.
 TEST(Chl73StructureWalk, RefusesMisplacedMissingAndRepeatedElements) {
   const std::string head =
       "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<dec731><year>2024</year>"
@@ -79,21 +78,14 @@ TEST(Chl73StructureWalk, RefusesMisplacedMissingAndRepeatedElements) {
       "<rowsenum><correctioncode>0</correctioncode><incomecode>901</incomecode><income>1.00</"
       "income>"
       "</rowsenum>";
-  EXPECT_EQ(
-      CheckStatementFile(head + "<part2>" + row + "</part2></dec731>", "dec731", Dec731Structure()),
-      "");
-  EXPECT_NE(CheckStatementFile(head + "<part2></part2></dec731>", "dec731", Dec731Structure()), "");
-  EXPECT_NE(CheckStatementFile(head + "<part1/><part2>" + row + "</part2></dec731>", "dec731",
-                               Dec731Structure()),
+  const StatementKind k731 = StatementKind::k731;
+  EXPECT_EQ(CheckStatementFile(head + "<part2>" + row + "</part2></dec731>", k731), "");
+  EXPECT_NE(CheckStatementFile(head + "<part2></part2></dec731>", k731), "");
+  EXPECT_NE(CheckStatementFile(head + "<part1/><part2>" + row + "</part2></dec731>", k731), "");
+  EXPECT_NE(CheckStatementFile(head + "<part2>" + row + "<tax/></part2></dec731>", k731), "");
+  EXPECT_NE(CheckStatementFile(head + "<part2>" + row + "</part2>", k731), "");
+  EXPECT_NE(CheckStatementFile(head + "<part2>" + row + "</part2></dec731>", StatementKind::k736),
             "");
-  EXPECT_NE(CheckStatementFile(head + "<part2>" + row + "<tax/></part2></dec731>", "dec731",
-                               Dec731Structure()),
-            "");
-  EXPECT_NE(CheckStatementFile(head + "<part2>" + row + "</part2>", "dec731", Dec731Structure()),
-            "");
-  EXPECT_NE(
-      CheckStatementFile(head + "<part2>" + row + "</part2></dec731>", "dec736", Dec731Structure()),
-      "");
 }
 
 TEST_F(Chl73ExportTest, CsvFilesMatchTheHandWrittenFiles) {
