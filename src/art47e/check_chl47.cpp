@@ -15,12 +15,6 @@ constexpr const char* kYearLine =
     "Липсва/некоректна стойност в поле година, за която се подава справката\r\n";
 constexpr const char* kNoRowsMessage = "Няма записи в Част II или в Част III";
 
-std::string Trim47(const std::string& s) {
-  const size_t b = s.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 // Digits with at most one ".".
 bool Check47Number(const std::string& text) {
   int points = 0;
@@ -71,21 +65,11 @@ void CCheck47Dlg::Reset() {
 }
 
 bool CCheck47Dlg::OpenFile(const std::string& path) {
-  const StatementReadResult read = file_.Read(path);
-  if (!read.ok) {
-    prompter_.Message(read.message, kCaption, MessageIcon::kError);
-    return false;
-  }
-  return Start();
+  return StatementReadAccepted(file_.Read(path), prompter_, kCaption) && Start();
 }
 
 bool CCheck47Dlg::OpenBytes(std::string_view bytes) {
-  const StatementReadResult read = file_.ReadBytes(bytes);
-  if (!read.ok) {
-    prompter_.Message(read.message, kCaption, MessageIcon::kError);
-    return false;
-  }
-  return Start();
+  return StatementReadAccepted(file_.ReadBytes(bytes), prompter_, kCaption) && Start();
 }
 
 int64_t CCheck47Dlg::ThresholdCents() const {
@@ -110,7 +94,7 @@ bool CCheck47Dlg::Start() {
   if (!eik || (header_.eik.size() != 9 && header_.eik.size() != 10) || !AllDigits(header_.eik)) {
     errors_ += "Липсва/некоректна стойност в поле ЕИК/Служебен № от регистъра на ГЪФ\r\n";
   }
-  header_.name = Trim47(part1.Child("name").Text());
+  header_.name = TrimSpaces(part1.Child("name").Text());
   if (header_.name.empty()) {
     errors_ += "Липсва стойност в поле Наименование\r\n";
   } else if (Utf8ToCodePoints(header_.name).size() > 200) {
@@ -141,26 +125,17 @@ bool CCheck47Dlg::ProcessStep() {
       CheckRow(kChl47Part3, elements3_[k], k + 1);
     }
   }
-  if (!pacing_.Done()) return true;
-  checking_ = false;
-  finished_ = true;
-  if (errors_.empty()) errors_ = kStatementValidMessage;
-  return false;
+  return StepLeavesRows(pacing_, checking_, finished_, errors_);
 }
 
 void CCheck47Dlg::ReadToEnd() {
-  if (!checking_) return;
-  auto progress = prompter_.StartProgress(kTitle, 100);
-  while (ProcessStep()) {
-    if (progress) progress->SetPosition(Percent());
-  }
-  if (progress) progress->SetPosition(100);
+  if (checking_) RunCheckSteps(prompter_, kTitle, pacing_, [this] { return ProcessStep(); });
 }
 
 void CCheck47Dlg::RowLine(Chl47Part part, size_t r, const std::string& field) {
-  errors_ += "На ред " + std::to_string(r) +
-             (part == kChl47Part2 ? " от част II" : " от част III") +
-             " липсва/некоректна стойност в поле " + field + "\r\n";
+  AppendRowText(errors_, r,
+                (part == kChl47Part2 ? "от част II" : "от част III") +
+                    std::string(" липсва/некоректна стойност в поле ") + field);
 }
 
 void CCheck47Dlg::CheckRow(Chl47Part part, const XmlElement& row, size_t r) {
@@ -205,7 +180,7 @@ void CCheck47Dlg::CheckRow(Chl47Part part, const XmlElement& row, size_t r) {
                                    {"secondname", "Презиме"},
                                    {"thirdname", "Фамилно име"}};
   for (int k = 0; k < 3; ++k) {
-    std::string& text = shown[kC47First + k] = Trim47(row.Child(names[k][0]).Text());
+    std::string& text = shown[kC47First + k] = TrimSpaces(row.Child(names[k][0]).Text());
     const std::u32string cps = Utf8ToCodePoints(text);
     if ((k == 0 && cps.empty()) || cps.size() > 200) {
       RowLine(part, r, names[k][1]);
@@ -219,8 +194,8 @@ void CCheck47Dlg::CheckRow(Chl47Part part, const XmlElement& row, size_t r) {
   const int64_t threshold = ThresholdCents();
   const bool leva = threshold == 500000;
   const std::string limit = leva ? "5000 лв" : LawThresholdText(5000, header_.year);
-  const std::string& profit = shown[kC47Profit] = Trim47(row.Child("profit").Text());
-  const std::string& total = shown[kC47YearProfit] = Trim47(row.Child("yearprofit").Text());
+  const std::string& profit = shown[kC47Profit] = TrimSpaces(row.Child("profit").Text());
+  const std::string& total = shown[kC47YearProfit] = TrimSpaces(row.Child("yearprofit").Text());
   const double profit_value = ParseCDouble(profit);
   if (two) {
     if (!Check47Number(profit) || std::llround(profit_value * 100) < threshold + 1) {

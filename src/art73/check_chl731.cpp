@@ -187,6 +187,24 @@ bool ValidStatementBirthDate(const std::string& text, int current_year) {
 
 // ---- CCheck731Dlg
 
+bool TakeArt73Part2Rows(const XmlElement& root, Prompter& prompter, std::vector<XmlElement>& rows) {
+  if (!root.Child("part1")) {
+    prompter.Error(kMissingPart1Message, kArt73Caption);
+    return false;
+  }
+  const XmlElement part2 = root.Child("part2");
+  if (!part2) {
+    prompter.Error(kMissingPart2Message, kArt73Caption);
+    return false;
+  }
+  rows = part2.Children("rowsenum");
+  if (rows.empty()) {
+    prompter.Error(kNoPart2RowsMessage, kArt73Caption);
+    return false;
+  }
+  return true;
+}
+
 CCheck731Dlg::CCheck731Dlg(Database& db, Prompter& prompter, int current_year)
     : db_(db), prompter_(prompter), current_year_(current_year) {}
 
@@ -212,41 +230,18 @@ void CCheck731Dlg::Reset() {
 }
 
 bool CCheck731Dlg::OpenFile(const std::string& path) {
-  const StatementReadResult result = file_.Read(path);
-  if (!result.ok) {
-    prompter_.Error(result.message, kArt73Caption);
-    return false;
-  }
-  return Start();
+  return StatementReadAccepted(file_.Read(path), prompter_, kArt73Caption) && Start();
 }
 
 bool CCheck731Dlg::OpenBytes(std::string_view bytes) {
-  const StatementReadResult result = file_.ReadBytes(bytes);
-  if (!result.ok) {
-    prompter_.Error(result.message, kArt73Caption);
-    return false;
-  }
-  return Start();
+  return StatementReadAccepted(file_.ReadBytes(bytes), prompter_, kArt73Caption) && Start();
 }
 
 bool CCheck731Dlg::Start() {
   Reset();
   const XmlElement root = file_.Root();
   CheckStatementHeader(root, StatementKind::k731, current_year_, header_, errors_);
-  if (!root.Child("part1")) {
-    prompter_.Error(kMissingPart1Message, kArt73Caption);
-    return false;
-  }
-  const XmlElement part2 = root.Child("part2");
-  if (!part2) {
-    prompter_.Error(kMissingPart2Message, kArt73Caption);
-    return false;
-  }
-  row_elements_ = part2.Children("rowsenum");
-  if (row_elements_.empty()) {
-    prompter_.Error(kNoPart2RowsMessage, kArt73Caption);
-    return false;
-  }
+  if (!TakeArt73Part2Rows(root, prompter_, row_elements_)) return false;
   try {
     if (header_.year.size() == 4 && AllDigits(header_.year)) {
       for (const TypeIncomeRow& r : TypeIncomeOfYear(db_, std::atoi(header_.year.c_str()))) {
@@ -278,35 +273,20 @@ bool CCheck731Dlg::ProcessStep() {
     checking_ = false;
     return false;
   }
-  if (!pacing_.Done()) return true;
-  checking_ = false;
-  finished_ = true;
-  if (errors_.empty()) errors_ = kStatementValidMessage;
-  return false;
+  return StepLeavesRows(pacing_, checking_, finished_, errors_);
 }
 
 void CCheck731Dlg::ReadToEnd() {
-  if (!checking_) return;
-  auto progress = prompter_.StartProgress(kCaption, 100);
-  while (ProcessStep()) {
-    if (progress) progress->SetPosition(Percent());
-  }
-  if (progress) progress->SetPosition(100);
+  if (checking_) RunCheckSteps(prompter_, kCaption, pacing_, [this] { return ProcessStep(); });
 }
 
-void CCheck731Dlg::RowLine(size_t r, const char* field) {
-  errors_ += "На ред " + std::to_string(r) + " липсва/некоректна стойност в поле " + field +
-             "\r\n";
-}
+void CCheck731Dlg::RowLine(size_t r, const char* field) { AppendRowFieldLine(errors_, r, field); }
 
 void CCheck731Dlg::RowColonLine(size_t r, const char* field) {
-  errors_ += "На ред:" + std::to_string(r) + " липсва/некоректна стойност в поле " + field +
-             "\r\n";
+  AppendRowFieldLine(errors_, r, field, true);
 }
 
-void CCheck731Dlg::RowText(size_t r, const std::string& text) {
-  errors_ += "На ред " + std::to_string(r) + " " + text + "\r\n";
-}
+void CCheck731Dlg::RowText(size_t r, const std::string& text) { AppendRowText(errors_, r, text); }
 
 void CCheck731Dlg::CheckRow(const XmlElement& row, size_t r) {
   Check731Row& cells = rows_.emplace_back();

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "art73/statement_check_steps.h"
 #include "art73/statement_xml_file.h"
 #include "store/database.h"
 #include "ui/prompter.h"
@@ -20,7 +21,6 @@
 namespace tarv {
 
 inline constexpr const char* kArt73Caption = "Член 73";
-inline constexpr const char* kStatementValidMessage = "Файлът е валидиран успешно!";
 inline constexpr const char* kMissingPart1Message = "Липсва part1";
 inline constexpr const char* kMissingPart2Message = "Липсва part2";
 inline constexpr const char* kNoPart2RowsMessage = "Няма записи в Част II";
@@ -41,6 +41,10 @@ struct StatementHeader {
 void CheckStatementHeader(const XmlElement& root, StatementKind kind, int current_year,
                           StatementHeader& header, std::string& errors);
 
+// The rows of Part II of an Art. 73 statement into `rows`; false after showing "Липсва part1",
+// "Липсва part2" or "Няма записи в Част II" (caption "Член 73") when the file has none.
+bool TakeArt73Part2Rows(const XmlElement& root, Prompter& prompter, std::vector<XmlElement>& rows);
+
 // Writes an error text (UTF-8) to `path` in Windows-1251 followed by one end-of-file byte
 // (26), replacing the file whole or not at all; false with `error` (path and reason) when it
 // cannot be written.
@@ -52,31 +56,6 @@ bool WriteStatementErrorReport(const std::string& path, const std::string& utf8_
 // rounded to the cent) and its text as the messages write it ("5000.00 лв.", "2556.46 евро").
 int64_t LawThresholdCents(int64_t leva, const std::string& year);
 std::string LawThresholdText(int64_t leva, const std::string& year);
-
-// Rows are checked in steps so that a screen stays responsive: at least one row, up to
-// count / 100 rows a step.
-class RowPacing {
- public:
-  void Start(size_t count) {
-    count_ = count;
-    done_ = 0;
-    step_ = count / 100 > 0 ? count / 100 : 1;
-  }
-  size_t count() const { return count_; }
-  size_t done() const { return done_; }
-  size_t step() const { return step_; }
-  bool Done() const { return done_ >= count_; }
-  int Percent() const { return count_ ? static_cast<int>(done_ * 100 / count_) : 100; }
-  // The rows [first, end) of the next step, counted as done.
-  std::pair<size_t, size_t> Next() {
-    const size_t first = done_;
-    done_ = std::min(count_, done_ + step_);
-    return {first, done_};
-  }
-
- private:
-  size_t count_ = 0, done_ = 0, step_ = 1;
-};
 
 // The list columns: "Пор.№" .. "ЕИК на преобр.предприятие" and an empty one.
 enum Check731Column {

@@ -119,41 +119,18 @@ void CCheck736Dlg::Reset() {
 }
 
 bool CCheck736Dlg::OpenFile(const std::string& path) {
-  const StatementReadResult result = file_.Read(path);
-  if (!result.ok) {
-    prompter_.Error(result.message, kArt73Caption);
-    return false;
-  }
-  return Start();
+  return StatementReadAccepted(file_.Read(path), prompter_, kArt73Caption) && Start();
 }
 
 bool CCheck736Dlg::OpenBytes(std::string_view bytes) {
-  const StatementReadResult result = file_.ReadBytes(bytes);
-  if (!result.ok) {
-    prompter_.Error(result.message, kArt73Caption);
-    return false;
-  }
-  return Start();
+  return StatementReadAccepted(file_.ReadBytes(bytes), prompter_, kArt73Caption) && Start();
 }
 
 bool CCheck736Dlg::Start() {
   Reset();
   const XmlElement root = file_.Root();
   CheckStatementHeader(root, StatementKind::k736, current_year_, header_, errors_);
-  if (!root.Child("part1")) {
-    prompter_.Error(kMissingPart1Message, kArt73Caption);
-    return false;
-  }
-  const XmlElement part2 = root.Child("part2");
-  if (!part2) {
-    prompter_.Error(kMissingPart2Message, kArt73Caption);
-    return false;
-  }
-  person_elements_ = part2.Children("rowsenum");
-  if (person_elements_.empty()) {
-    prompter_.Error(kNoPart2RowsMessage, kArt73Caption);
-    return false;
-  }
+  if (!TakeArt73Part2Rows(root, prompter_, person_elements_)) return false;
   rows_.reserve(person_elements_.size());
   persons_.reserve(person_elements_.size());
   pacing_.Start(person_elements_.size());
@@ -170,38 +147,23 @@ bool CCheck736Dlg::ProcessStep() {
     CheckPerson(person_elements_[i], i + 1);
     flagged_[i] = errors_.size() != before;
   }
-  if (!pacing_.Done()) return true;
-  checking_ = false;
-  finished_ = true;
-  if (errors_.empty()) errors_ = kStatementValidMessage;
-  return false;
+  return StepLeavesRows(pacing_, checking_, finished_, errors_);
 }
 
 void CCheck736Dlg::ReadToEnd() {
-  if (!checking_) return;
-  auto progress = prompter_.StartProgress(kCaption, 100);
-  while (ProcessStep()) {
-    if (progress) progress->SetPosition(Percent());
-  }
-  if (progress) progress->SetPosition(100);
+  if (checking_) RunCheckSteps(prompter_, kCaption, pacing_, [this] { return ProcessStep(); });
 }
 
-void CCheck736Dlg::Line(size_t r, const char* field) {
-  errors_ += "На ред " + std::to_string(r) + " липсва/некоректна стойност в поле " + field +
-             "\r\n";
-}
+void CCheck736Dlg::Line(size_t r, const char* field) { AppendRowFieldLine(errors_, r, field); }
 
 void CCheck736Dlg::ColonLine(size_t r, const char* field) {
-  errors_ += "На ред:" + std::to_string(r) + " липсва/некоректна стойност в поле " + field +
-             "\r\n";
+  AppendRowFieldLine(errors_, r, field, true);
 }
 
-void CCheck736Dlg::Text(size_t r, const std::string& text) {
-  errors_ += "На ред " + std::to_string(r) + " " + text + "\r\n";
-}
+void CCheck736Dlg::Text(size_t r, const std::string& text) { AppendRowText(errors_, r, text); }
 
 void CCheck736Dlg::ColonText(size_t r, const std::string& text) {
-  errors_ += "На ред:" + std::to_string(r) + " " + text + "\r\n";
+  AppendRowText(errors_, r, text, true);
 }
 
 void CCheck736Dlg::CheckPerson(const XmlElement& element, size_t r) {
