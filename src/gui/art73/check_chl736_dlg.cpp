@@ -1,20 +1,13 @@
 #include "gui/art73/check_chl736_dlg.h"
 
 #include <QDialog>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
-#include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QTableWidget>
-#include <QTextCursor>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "form1/check_d1.h"
-#include "gui/art73/statement_header_box.h"
 #include "gui/main_frame.h"
 #include "gui/ui/qt_text.h"
 
@@ -83,105 +76,20 @@ Check736Dialog::Check736Dialog(CMainFrame& frame)
 
 Check736Dialog::Check736Dialog(CTARV1Doc& doc, Prompter& prompter, int current_year,
                                QWidget* parent)
-    : QDialog(parent), doc_(doc), screen_(prompter, doc.OutputFolder(), current_year) {
-  setWindowTitle(QString::fromUtf8(CCheck736Dlg::kCaption));
-  header_ = new StatementHeaderBox(
-      QStringLiteral("Част I Идентификационни данни за работодателя"), this);
-
-  auto* part2 = new QGroupBox(
-      QStringLiteral("Част II Данни за изплатен през годината доход по труд.правоотношения и "
-                     "за удържан данък и ЗОВ"),
-      this);
-  list_ = new QTableView(part2);
-  model_ = new Check736RowsModel(screen_, this);
-  SetUpReadList(list_, model_);
-  (new QVBoxLayout(part2))->addWidget(list_);
-  connect(list_, &QTableView::doubleClicked, this, &Check736Dialog::ShowDetails);
-
-  errors_ = new QPlainTextEdit(this);
-  errors_->setReadOnly(true);
-  progress_ = new QProgressBar(this);
-  progress_->setRange(0, 100);
-  progress_->setValue(0);
-
-  file_ = new QPushButton(QStringLiteral("Файл"), this);
-  auto* details = new QPushButton(QStringLiteral("Детайли"), this);
-  auto* print = new QPushButton(QStringLiteral("Печат грешки"), this);
-  auto* close = new QPushButton(QStringLiteral("Затвори"), this);
-  for (QPushButton* b : {file_, details, print, close}) b->setAutoDefault(false);
-  connect(file_, &QPushButton::clicked, this, &Check736Dialog::ChooseFile);
-  connect(details, &QPushButton::clicked, this, &Check736Dialog::ShowDetails);
-  connect(print, &QPushButton::clicked, this, [this] { screen_.PrintErrors(); });
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
-
-  auto* buttons = new QHBoxLayout;
-  for (QPushButton* b : {file_, details, print}) buttons->addWidget(b);
-  buttons->addStretch();
-  buttons->addWidget(close);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(buttons);
-  layout->addWidget(header_);
-  layout->addWidget(part2, 3);
-  layout->addWidget(errors_, 1);
-  layout->addWidget(progress_);
-  resize(1100, 760);
-  file_->setFocus();
-}
-
-void Check736Dialog::ChooseFile() {
-  if (screen_.Checking()) return;
-  Started(screen_.ChooseFile(doc_.OutputFolder()));
-}
-
-void Check736Dialog::Read(const std::string& path) {
-  if (screen_.Checking()) return;
-  Started(screen_.OpenFile(path));
-}
-
-void Check736Dialog::Started(bool ok) {
-  // The screen shows what the check holds: unchanged after a refused file, the new header
-  // (and its lines) at once otherwise; the persons follow step by step.
-  model_->Reset();
-  model_->Grow();
-  header_->Show(screen_.header());
-  shown_errors_ = 0;
-  errors_->clear();
-  ShowNewErrors();
-  progress_->setValue(ok ? 0 : screen_.Percent());
-  if (screen_.Checking()) {
-    file_->setEnabled(false);
-    QTimer::singleShot(0, this, &Check736Dialog::NextStep);
-  }
-}
-
-void Check736Dialog::ShowNewErrors() {
-  const std::string& text = screen_.ErrorText();
-  if (text.size() < shown_errors_) {
-    errors_->clear();
-    shown_errors_ = 0;
-  }
-  if (text.size() == shown_errors_) return;
-  QTextCursor end = errors_->textCursor();
-  end.movePosition(QTextCursor::End);
-  end.insertText(BoxText(text.substr(shown_errors_)));
-  shown_errors_ = text.size();
-}
-
-void Check736Dialog::NextStep() {
-  const bool more = screen_.ProcessStep();
-  model_->Grow();
-  ShowNewErrors();
-  progress_->setValue(screen_.Percent());
-  if (more) {
-    QTimer::singleShot(0, this, &Check736Dialog::NextStep);
-    return;
-  }
-  list_->resizeColumnsToContents();
-  file_->setEnabled(true);
+    : StatementCheckDialog(doc, parent), screen_(prompter, doc.OutputFolder(), current_year) {
+  const std::vector<QPushButton*> own =
+      Build(screen_, QStringLiteral("Част I Идентификационни данни за работодателя"),
+            QStringLiteral("Част II Данни за изплатен през годината доход по труд.правоотношения "
+                           "и за удържан данък и ЗОВ"),
+            new Check736RowsModel(screen_, this),
+            {QStringLiteral("Детайли"), QStringLiteral("Печат грешки")});
+  connect(list(), &QTableView::doubleClicked, this, &Check736Dialog::ShowDetails);
+  connect(own[0], &QPushButton::clicked, this, &Check736Dialog::ShowDetails);
+  connect(own[1], &QPushButton::clicked, this, [this] { screen_.PrintErrors(); });
 }
 
 void Check736Dialog::ShowDetails() {
-  const QModelIndex current = list_->currentIndex();
+  const QModelIndex current = list()->currentIndex();
   if (!current.isValid()) return;
   const Chl736Person* person = screen_.DetailsOf(static_cast<size_t>(current.row()));
   if (!person) return;
