@@ -3,6 +3,7 @@
 #include "art47e/check_chl47.h"
 #include "cli/check_support.h"
 #include "cli/session.h"
+#include "cli/statement_check_report.h"
 #include "form1/check_d1.h"
 #include "platform/settings.h"
 
@@ -11,19 +12,6 @@ namespace tarv {
 namespace {
 
 constexpr const char* kReport47eName = "Report_Errors47e.txt";
-
-// The check's lines without their CR LF.
-std::vector<std::string> Check47eLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
 
 }  // namespace
 
@@ -53,18 +41,8 @@ int Check47eCommand::Run(CliStreams& io) {
 
   const bool valid = screen.Valid();
   const std::string report = JoinPath(folder, kReport47eName);
-  if (!valid) {
-    std::string error;
-    if (!WriteStatementErrorReport(report, screen.ErrorText(), error)) {
-      io.err << error << "\n";
-      return 2;
-    }
-  } else {
-    // A report of an earlier check would stand beside this clean one as if it belonged to it.
-    std::error_code ec;
-    std::filesystem::remove(report, ec);
-  }
-  const std::vector<std::string> lines = Check47eLines(screen.ErrorText());
+  if (!SaveStatementErrorReport(valid, report, screen.ErrorText(), io.err)) return 2;
+  const std::vector<std::string> lines = StatementCheckLines(screen.ErrorText());
   const size_t rows2 = screen.Rows(kChl47Part2).size(), rows3 = screen.Rows(kChl47Part3).size();
   std::string text;
   if (json_) {

@@ -4,42 +4,20 @@
 #include "art73/check_chl736.h"
 #include "cli/check_support.h"
 #include "cli/session.h"
+#include "cli/statement_check_report.h"
 #include "form1/check_d1.h"
 #include "platform/settings.h"
 
 namespace tarv {
 namespace {
 
-// The check's lines without their CR LF.
-std::vector<std::string> CheckLines(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
 // Prints the outcome of a finished check; the exit status.
 template <class Screen>
 int Report(Screen& screen, const std::string& report_path, bool json, std::ostream& out,
            std::ostream& err) {
   const bool valid = screen.Valid();
-  std::string error;
-  if (!valid) {
-    if (!WriteStatementErrorReport(report_path, screen.ErrorText(), error)) {
-      err << error << "\n";
-      return 2;
-    }
-  } else {
-    // A report of an earlier check would stand beside this clean one as if it belonged to it.
-    std::error_code ec;
-    std::filesystem::remove(report_path, ec);
-  }
-  const std::vector<std::string> lines = CheckLines(screen.ErrorText());
+  if (!SaveStatementErrorReport(valid, report_path, screen.ErrorText(), err)) return 2;
+  const std::vector<std::string> lines = StatementCheckLines(screen.ErrorText());
   std::string text;
   if (json) {
     if (!valid) {
