@@ -7,35 +7,11 @@
 #include <string_view>
 
 #include "art47e/check_chl47.h"
-
-namespace {
-
-// Answers nothing and shows nothing: the check's message boxes go nowhere.
-class Check47Silence : public tarv::Prompter {
- public:
-  std::optional<std::string> OpenFileName(const std::string&, const std::string&,
-                                          const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> SaveFileName(const std::string&, const std::string&,
-                                          const std::string&) override {
-    return std::nullopt;
-  }
-  std::unique_ptr<tarv::Progress> StartProgress(const std::string&, long long) override {
-    return nullptr;
-  }
-  void OpenForUser(const std::string&) override {}
-  tarv::Answer Show(const std::string&, const std::string&, tarv::MessageIcon,
-                    tarv::MessageButtons) override {
-    return tarv::Answer::kOk;
-  }
-};
-
-}  // namespace
+#include "quiet_prompter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  Check47Silence prompter;
+  tarv::fuzz::QuietPrompter prompter;
   tarv::CCheck47Dlg check(prompter, 2026);
   if (!check.OpenBytes(bytes)) return 0;
   check.ReadToEnd();

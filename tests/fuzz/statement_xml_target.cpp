@@ -9,31 +9,7 @@
 #include "art73/check_chl736.h"
 #include "art73/statement_xml_file.h"
 #include "art73/xml_structure_check.h"
-
-namespace {
-
-// Answers nothing and shows nothing: the check's message boxes (ЕГН refusals) go nowhere.
-class QuietPrompter : public tarv::Prompter {
- public:
-  std::optional<std::string> OpenFileName(const std::string&, const std::string&,
-                                          const std::string&) override {
-    return std::nullopt;
-  }
-  std::optional<std::string> SaveFileName(const std::string&, const std::string&,
-                                          const std::string&) override {
-    return std::nullopt;
-  }
-  std::unique_ptr<tarv::Progress> StartProgress(const std::string&, long long) override {
-    return nullptr;
-  }
-  void OpenForUser(const std::string&) override {}
-  tarv::Answer Show(const std::string&, const std::string&, tarv::MessageIcon,
-                    tarv::MessageButtons) override {
-    return tarv::Answer::kOk;
-  }
-};
-
-}  // namespace
+#include "quiet_prompter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -53,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       __builtin_trap();
     }
     if (kind == tarv::StatementKind::k736) {
-      QuietPrompter prompter;
+      tarv::fuzz::QuietPrompter prompter;
       tarv::CCheck736Dlg check(prompter, "/nonexistent", 2026);
       if (check.OpenBytes(bytes)) {
         check.ReadToEnd();
