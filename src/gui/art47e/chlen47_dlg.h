@@ -2,20 +2,15 @@
 // statement, editing, deleting and "Запис в XML".
 #pragma once
 
-#include <QDialog>
-
 #include "app/tarv1_doc.h"
 #include "art47e/chlen47.h"
-#include "gui/ui/find_button.h"
-
-class QTableView;
+#include "gui/art73/statement_list_dialog.h"
 
 namespace tarv::gui {
 
 class CMainFrame;
-class ScreenRowsModel;
 
-class CChlen47Dlg : public QDialog {
+class CChlen47Dlg : public StatementListDialog {
   Q_OBJECT
 
  public:
@@ -23,23 +18,13 @@ class CChlen47Dlg : public QDialog {
   CChlen47Dlg(CTARV1Doc& doc, Prompter& prompter, QWidget* parent = nullptr);
 
   CChlen47& screen() { return screen_; }
-  QTableView* list() const { return list_; }
-  QPushButton* button(const QString& caption) const { return FindButton(this, caption); }
 
   void NewStatement();
-  void EditSelected();
-  void DeleteSelected();
+  void EditSelected() override;
   void ExportSelected();
 
  private:
-  void Reload();
-  int SelectedRow() const;
-
-  CTARV1Doc& doc_;
-  Prompter& prompter_;
   CChlen47 screen_;
-  QTableView* list_;
-  ScreenRowsModel* model_;
 };
 
 }  // namespace tarv::gui
