@@ -18,22 +18,15 @@ constexpr const char* kReport47eName = "Report_Errors47e.txt";
 CLI::App* Check47eCommand::Register(CLI::App& app) {
   CLI::App* sub = CheckCommandGroup(app)->add_subcommand(
       "47e", "Проверява справка по чл.47е от ЗХ и записва грешките в отчет");
-  sub->add_option("ФАЙЛ", file_, "Файлът за проверка")->required()->type_name("");
-  sub->add_option("--report-dir", report_dir_,
-                  "Папката за отчета с грешките (иначе изходната папка)")
-      ->type_name("ПАПКА");
-  sub->add_flag("--json", json_, "По един JSON обект на ред за всяка грешка и за общите бройки");
+  AddStatementCheckOptions(sub, file_, report_dir_, json_);
   return sub;
 }
 
 int Check47eCommand::Run(CliStreams& io) {
   CliSession session(io);
   if (!session.Start()) return 2;
-  std::string folder = session.doc().OutputFolder();
-  if (!report_dir_.empty()) {
-    if (!MakeReportFolder(report_dir_, io.err)) return 2;
-    folder = report_dir_;
-  }
+  std::string folder;
+  if (!StatementReportFolder(session.doc().OutputFolder(), report_dir_, io.err, folder)) return 2;
   CCheck47Dlg screen(session.prompter(), CurrentYear());
   if (!screen.OpenFile(file_)) return 2;
   screen.ReadToEnd();

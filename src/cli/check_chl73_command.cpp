@@ -46,22 +46,15 @@ CLI::App* CheckChl73Command::Register(CLI::App& app) {
   CLI::App* sub = CheckCommandGroup(app)->add_subcommand(
       name, paragraph6_ ? "Проверява справка по чл.73, ал.6 и записва грешките в отчет"
                         : "Проверява справка по чл.73, ал.1 и записва грешките в отчет");
-  sub->add_option("ФАЙЛ", file_, "Файлът за проверка")->required()->type_name("");
-  sub->add_option("--report-dir", report_dir_,
-                  "Папката за отчета с грешките (иначе изходната папка)")
-      ->type_name("ПАПКА");
-  sub->add_flag("--json", json_, "По един JSON обект на ред за всяка грешка и за общите бройки");
+  AddStatementCheckOptions(sub, file_, report_dir_, json_);
   return sub;
 }
 
 int CheckChl73Command::Run(CliStreams& io) {
   CliSession session(io);
   if (!session.Start()) return 2;
-  std::string folder = session.doc().OutputFolder();
-  if (!report_dir_.empty()) {
-    if (!MakeReportFolder(report_dir_, io.err)) return 2;
-    folder = report_dir_;
-  }
+  std::string folder;
+  if (!StatementReportFolder(session.doc().OutputFolder(), report_dir_, io.err, folder)) return 2;
   if (paragraph6_) {
     CCheck736Dlg screen(session.prompter(), folder, CurrentYear());
     screen.SetOpenReports(false);
