@@ -125,7 +125,9 @@ bool CCheckD6Dlg::ChooseFile() {
 
 bool CCheckD6Dlg::OpenFile(const std::string& path) {
   std::string bytes;
-  if (!ReadCheckedFile(path, bytes, prompter_, kCannotOpenD6FileMessage, kCheckD6MessageCaption)) return false;
+  if (!ReadCheckedFile(path, bytes, prompter_, kCannotOpenD6FileMessage, kCheckD6MessageCaption)) {
+    return false;
+  }
   report_written_ = false;
   report_error_.clear();
   reader_ = std::make_unique<D6FileReader>(current_year_);
