@@ -63,13 +63,10 @@ Json JsonStatistics(const D1FileReader& reader) {
 }  // namespace
 
 CLI::App* CheckD1Command::Register(CLI::App& app) {
-  CLI::App* d1 = CheckCommandGroup(app)->add_subcommand(
-      "d1", "Проверява файл с декларации Обр.1 и записва Report.txt и Report_Errors.txt");
-  d1->add_option("ФАЙЛ", file_, "Файлът за проверка")->required()->type_name("");
-  d1->add_option("--report-dir", report_dir_,
-                 "Папката за Report.txt и Report_Errors.txt (иначе изходната папка)")
-      ->type_name("ПАПКА");
-  d1->add_flag("--json", json_, "По един JSON обект на ред за всеки запис и за статистиката");
+  CLI::App* d1 = AddCheckFileCommand(
+      app, "d1", "Проверява файл с декларации Обр.1 и записва Report.txt и Report_Errors.txt",
+      "Report.txt и Report_Errors.txt", "По един JSON обект на ред за всеки запис и за статистиката",
+      file_, report_dir_, json_);
   d1->add_option("--threads", threads_,
                  "Нишките, които проверяват редовете (по подразбиране: колкото има машината)")
       ->type_name("БРОЙ");
@@ -84,14 +81,8 @@ int CheckD1Command::Run(CliStreams& io) {
     io.err << "--threads: броят на нишките е от 0 (колкото има машината) до 64.\n";
     return 2;
   }
-  screen.SetOpenReports(false);
   screen.SetThreads(threads_);
-  if (!report_dir_.empty()) {
-    if (!MakeReportFolder(report_dir_, io.err)) return 2;
-    screen.SetReportFolder(report_dir_);
-  }
-  if (!screen.OpenFile(file_)) return 2;
-  screen.ReadToEnd();
+  if (!ReadFileToCheck(screen, file_, report_dir_, io.err)) return 2;
   if (!screen.Finished()) return 2;  // the database failed while reading (shown)
   const D1FileReader& reader = *screen.reader();
   // A report that cannot be written ends the command with the reason.

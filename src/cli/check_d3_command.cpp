@@ -8,28 +8,18 @@
 namespace tarv {
 
 CLI::App* CheckD3Command::Register(CLI::App& app) {
-  CLI::App* d3 = CheckCommandGroup(app)->add_subcommand(
-      "d3", "Проверява файл с декларация Обр.3 и записва Report.txt и Report_Errors.txt");
-  d3->add_option("ФАЙЛ", file_, "Файлът за проверка")->required()->type_name("");
-  d3->add_option("--report-dir", report_dir_,
-                 "Папката за Report.txt и Report_Errors.txt (иначе изходната папка)")
-      ->type_name("ПАПКА");
-  d3->add_flag("--json", json_,
-               "По един JSON обект на ред за всеки ред на файла и за общите бройки");
-  return d3;
+  return AddCheckFileCommand(
+      app, "d3", "Проверява файл с декларация Обр.3 и записва Report.txt и Report_Errors.txt",
+      "Report.txt и Report_Errors.txt",
+      "По един JSON обект на ред за всеки ред на файла и за общите бройки", file_, report_dir_,
+      json_);
 }
 
 int CheckD3Command::Run(CliStreams& io) {
   CliSession session(io);
   if (!session.Start()) return 2;
   CCheckD3Dlg screen(session.doc(), session.prompter());
-  screen.SetOpenReports(false);
-  if (!report_dir_.empty()) {
-    if (!MakeReportFolder(report_dir_, io.err)) return 2;
-    screen.SetReportFolder(report_dir_);
-  }
-  if (!screen.OpenFile(file_)) return 2;
-  screen.ReadToEnd();
+  if (!ReadFileToCheck(screen, file_, report_dir_, io.err)) return 2;
   const D3FileCheck& check = *screen.check();
   if (!D3FileProblem(check).empty()) return 2;  // said by the screen
   const std::optional<bool> reports = FinishCheckReports(screen, io.err);

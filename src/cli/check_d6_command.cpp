@@ -7,28 +7,18 @@
 namespace tarv {
 
 CLI::App* CheckD6Command::Register(CLI::App& app) {
-  CLI::App* d6 = CheckCommandGroup(app)->add_subcommand(
-      "d6", "Проверява файл с декларации Обр.6 и записва Report6.txt и Report_Errors.txt");
-  d6->add_option("ФАЙЛ", file_, "Файлът за проверка")->required()->type_name("");
-  d6->add_option("--report-dir", report_dir_,
-                 "Папката за Report6.txt и Report_Errors.txt (иначе изходната папка)")
-      ->type_name("ПАПКА");
-  d6->add_flag("--json", json_,
-               "По един JSON обект на ред за всеки ред на файла и за общите бройки");
-  return d6;
+  return AddCheckFileCommand(
+      app, "d6", "Проверява файл с декларации Обр.6 и записва Report6.txt и Report_Errors.txt",
+      "Report6.txt и Report_Errors.txt",
+      "По един JSON обект на ред за всеки ред на файла и за общите бройки", file_, report_dir_,
+      json_);
 }
 
 int CheckD6Command::Run(CliStreams& io) {
   CliSession session(io);
   if (!session.Start()) return 2;
   CCheckD6Dlg screen(session.doc(), session.prompter());
-  screen.SetOpenReports(false);
-  if (!report_dir_.empty()) {
-    if (!MakeReportFolder(report_dir_, io.err)) return 2;
-    screen.SetReportFolder(report_dir_);
-  }
-  if (!screen.OpenFile(file_)) return 2;
-  screen.ReadToEnd();
+  if (!ReadFileToCheck(screen, file_, report_dir_, io.err)) return 2;
   const D6FileReader& reader = *screen.reader();
   if (reader.LineCount() == 0) return 2;  // said by the screen
   // A report that cannot be written ends the command with the reason, never with a silent 0.

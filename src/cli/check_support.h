@@ -1,6 +1,6 @@
-// What the file-check commands ("check d1", "check d6") share: their "check" group, the
-// writing of the error report after the main report, and the codes of a rejected line as text
-// and as JSON.
+// What the file-check commands ("check d1", "check d3", "check d6") share: their "check" group
+// and options, reading the file to its end, the writing of the error report after the main
+// report, and the codes of a rejected line as text and as JSON.
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -57,6 +57,37 @@ inline bool MakeReportFolder(const std::string& folder, std::ostream& err) {
     err << "Папката \"" << folder << "\" не може да се създаде: " << ec.message() << "\n";
     return false;
   }
+  return true;
+}
+
+// Adds the file-check command `name` to the "check" group with the file to check, "--report-dir"
+// for the folder of `reports` (the output folder when not given) and "--json" (`json_help`).
+inline CLI::App* AddCheckFileCommand(CLI::App& app, const std::string& name,
+                                     const std::string& description, const std::string& reports,
+                                     const std::string& json_help, std::string& file,
+                                     std::string& report_dir, bool& json) {
+  CLI::App* command = CheckCommandGroup(app)->add_subcommand(name, description);
+  command->add_option("ФАЙЛ", file, "Файлът за проверка")->required()->type_name("");
+  command->add_option("--report-dir", report_dir,
+                      "Папката за " + reports + " (иначе изходната папка)")
+      ->type_name("ПАПКА");
+  command->add_flag("--json", json, json_help);
+  return command;
+}
+
+// Reads `file` to its end on `screen`, the reports going to `report_dir` when given and never
+// opened for the user. False when the folder cannot be made (said on `err`) or the file cannot
+// be read (said by the screen).
+template <class Screen>
+bool ReadFileToCheck(Screen& screen, const std::string& file, const std::string& report_dir,
+                     std::ostream& err) {
+  screen.SetOpenReports(false);
+  if (!report_dir.empty()) {
+    if (!MakeReportFolder(report_dir, err)) return false;
+    screen.SetReportFolder(report_dir);
+  }
+  if (!screen.OpenFile(file)) return false;
+  screen.ReadToEnd();
   return true;
 }
 

@@ -112,6 +112,26 @@ int ExportCommand::Run(CliStreams& io) {
   return RunD1(io);
 }
 
+std::optional<ExportEmployers> ExportCommand::NamedEmployers(Database& db, Prompter& prompter,
+                                                             const char* caption,
+                                                             int db_failure_status,
+                                                             int& status) const {
+  ExportEmployers named;
+  try {
+    named = ResolveExportEmployers(db, employers_);
+  } catch (const DbError& e) {
+    prompter.Error(e.ShownText(), caption);
+    status = db_failure_status;
+    return std::nullopt;
+  }
+  if (!named.refusal.empty()) {
+    prompter.Error(named.refusal, caption);
+    status = 1;
+    return std::nullopt;
+  }
+  return named;
+}
+
 int ExportCommand::RunD1(CliStreams& io) {
   if (!GroundsGiven(io)) return kCliUsage;
   CliSession session(io);
@@ -123,15 +143,12 @@ int ExportCommand::RunD1(CliStreams& io) {
     return 1;
   };
 
-  ExportEmployers named;
-  try {
-    named = ResolveExportEmployers(db, employers_);
-  } catch (const DbError& e) {
-    return refuse(e.ShownText());
-  }
-  if (!named.refusal.empty()) return refuse(named.refusal);
+  int status = 0;
+  const std::optional<ExportEmployers> named =
+      NamedEmployers(db, prompter, kD1ExportCaption, 1, status);
+  if (!named) return status;
 
-  CExport screen(db, named.employers.front(), session.doc().OutputFolder(), prompter);
+  CExport screen(db, named->employers.front(), session.doc().OutputFolder(), prompter);
   if (screen.FundMode()) screen.SetMembers(employers_);
 
   const std::vector<D1Period> chosen = screen.OfferedPeriodsOf(YearMonths(periods_));
@@ -173,18 +190,13 @@ int ExportCommand::RunD6(CliStreams& io) {
     return 1;
   };
 
-  // The employers named are judged as for form 1: the first one decides whether the file is
-  // its own or its fund's, every further one must be a member of that fund.
-  ExportEmployers named;
-  try {
-    named = ResolveExportEmployers(db, employers_);
-  } catch (const DbError& e) {
-    refuse(e.ShownText());
-    return kCliUsage;
-  }
-  if (!named.refusal.empty()) return refuse(named.refusal);
+  // The employers named are judged as for form 1.
+  int status = 0;
+  const std::optional<ExportEmployers> named =
+      NamedEmployers(db, prompter, kD6Caption, kCliUsage, status);
+  if (!named) return status;
 
-  CExport6 screen(db, named.employers.front(), session.doc().OutputFolder(), prompter);
+  CExport6 screen(db, named->employers.front(), session.doc().OutputFolder(), prompter);
   if (screen.Linked()) screen.SetMembers(employers_);
   const std::vector<D6Period> chosen = screen.OfferedPeriodsOf(YearMonths(periods_));
   if (!screen.AcceptPeriods(chosen)) return 1;

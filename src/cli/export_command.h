@@ -1,11 +1,13 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/command.h"
 #include "cli/export73_command.h"
 #include "cli/export_47e.h"
+#include "form1/export_screen.h"
 
 namespace tarv {
 
@@ -49,6 +51,13 @@ class ExportCommand : public CliCommand {
 
  private:
   int RunD1(CliStreams& io);
+  // The employers `--employer` names, judged as for form 1: the first one decides whether the
+  // file is its own or its fund's, every further one must be a member of that fund. None when
+  // they are refused (said under `caption`, `status` 1) or the database fails (said, `status`
+  // `db_failure_status`).
+  std::optional<ExportEmployers> NamedEmployers(Database& db, Prompter& prompter,
+                                                const char* caption, int db_failure_status,
+                                                int& status) const;
   int RunD6(CliStreams& io);
   // Form 3 (export_d3_command.cpp).
   void RegisterD3(CLI::App* group);

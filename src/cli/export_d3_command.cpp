@@ -58,16 +58,12 @@ int ExportCommand::RunD3(CliStreams& io) {
     prompter.Error(text, kD3Caption);
     return 1;
   };
-  ExportEmployers named;
-  try {
-    named = ResolveExportEmployers(db, employers_);
-  } catch (const DbError& e) {
-    refuse(e.ShownText());
-    return kCliUsage;
-  }
-  if (!named.refusal.empty()) return refuse(named.refusal);
+  int status = 0;
+  const std::optional<ExportEmployers> named =
+      NamedEmployers(db, prompter, kD3Caption, kCliUsage, status);
+  if (!named) return status;
 
-  const Employer& employer = named.employers.front();
+  const Employer& employer = named->employers.front();
   CExport3 screen(db, employer, session.doc().OutputFolder(), prompter);
   const std::string& period = periods_.front();
   const D3Declaration declaration{employer.EIK, kind_, period.substr(4), period.substr(0, 4),

@@ -14,6 +14,7 @@
 #include "text/cp1251.h"
 #include "text/currency.h"
 #include "text/format.h"
+#include "ui/check_file_screen.h"
 
 namespace tarv {
 namespace {
@@ -555,7 +556,7 @@ bool CCheckD1Dlg::ChooseFile() {
   report_written_ = false;
   decoded_row_ = SIZE_MAX;
   const auto path = prompter_.OpenFileName(
-      "Open file", "Text file (*.txt)|*.txt|All Files (*.*)|*.*||", doc_.OutputFolder() + "/");
+      kCheckOpenFileTitle, kCheckOpenFileFilter, doc_.OutputFolder() + "/");
   if (!path) return false;
   return OpenFile(*path);
 }
@@ -569,19 +570,8 @@ bool CCheckD1Dlg::OpenFile(const std::string& path) {
   report_error_.clear();
   decoded_row_ = SIZE_MAX;
   FileBytes bytes;
-  std::string error;
-  switch (ReadRegularFile(path, bytes, error)) {
-    case ReadFileStatus::kOk:
-      break;
-    case ReadFileStatus::kCannotOpen:
-      prompter_.Error(kCannotOpenD1FileMessage, kCheckD1MessageCaption);
-      return false;
-    case ReadFileStatus::kTooLarge:
-      prompter_.Error(kFileTooLargeMessage, kCheckD1MessageCaption);
-      return false;
-    case ReadFileStatus::kReadError:
-      prompter_.Error(error, kCheckD1MessageCaption);
-      return false;
+  if (!ReadCheckedFile(path, bytes, prompter_, kCannotOpenD1FileMessage, kCheckD1MessageCaption)) {
+    return false;
   }
   cache_ = std::make_unique<ReferenceCache>(doc_.db());
   reader_ = std::make_unique<D1FileReader>(*cache_, current_year_);
@@ -608,12 +598,7 @@ bool CCheckD1Dlg::ProcessBatch() {
 }
 
 void CCheckD1Dlg::ReadToEnd() {
-  if (!Reading()) return;
-  auto progress = prompter_.StartProgress(kCaption, 100);
-  while (ProcessBatch()) {
-    if (progress) progress->SetPosition(Percent());
-  }
-  if (progress) progress->SetPosition(100);
+  ReadAllBatches(*this, prompter_);
 }
 
 void CCheckD1Dlg::Finish() {
@@ -641,12 +626,7 @@ void CCheckD1Dlg::Finish() {
 }
 
 bool CCheckD1Dlg::WriteReport(const std::string& path, const std::string& utf8_text) {
-  StagedFile file(path);
-  std::string bytes = Utf8ToCp1251(utf8_text);
-  bytes += kReportEndByte;
-  if (file.ok() && file.Write(bytes) && file.Commit()) return true;
-  report_error_ = path + ": " + file.error();
-  return false;
+  return WriteCheckReport(path, utf8_text, report_error_);
 }
 
 bool CCheckD1Dlg::Rejected(size_t row) const {

@@ -17,6 +17,7 @@
 #include "store/reference_tables.h"
 #include "text/cp1251.h"
 #include "text/format.h"
+#include "ui/import_rows.h"
 #include "ui/message_boxes.h"
 
 namespace tarv {
@@ -199,19 +200,8 @@ std::string CImportD1Dlg::ReportPath() const {
 }
 
 bool CImportD1Dlg::Import(std::vector<size_t> selected) {
-  counts_ = ImportCounts{};
-  std::sort(selected.begin(), selected.end());
-  selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
-  Database& db = doc_.db();
-  try {
-    Transaction tx(db);
-    for (size_t i : selected) {
-      if (i < rows_.size()) ImportFolder(rows_[i]);
-    }
-    tx.Commit();
-  } catch (const DbError& e) {
-    counts_ = ImportCounts{};
-    prompter_.Error(e.ShownText(), kCaption);
+  if (!ImportSelectedRows(doc_.db(), std::move(selected), rows_.size(), counts_, prompter_,
+                          kCaption, [this](size_t i) { ImportFolder(rows_[i]); })) {
     return false;
   }
   const std::string text = ImportReportText(RecordTimeStampNow(), "1", counts_);

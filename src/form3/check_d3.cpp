@@ -4,8 +4,8 @@
 #include "form3/d3_rules.h"
 #include "platform/file_access.h"
 #include "platform/settings.h"
-#include "platform/staged_file.h"
 #include "text/cp1251.h"
+#include "ui/check_file_screen.h"
 
 namespace tarv {
 
@@ -53,27 +53,15 @@ std::string CCheckD3Dlg::ErrorReportPath() const {
 
 bool CCheckD3Dlg::ChooseFile() {
   const auto path =
-      prompter_.OpenFileName("Open file", "Text file (*.txt)|*.txt|All Files (*.*)|*.*||",
+      prompter_.OpenFileName(kCheckOpenFileTitle, kCheckOpenFileFilter,
                              JoinPath(doc_.OutputFolder(), kD3ProposedFileName));
   if (!path) return false;
   return OpenFile(*path);
 }
 
 bool CCheckD3Dlg::OpenFile(const std::string& path) {
-  std::string bytes, error;
-  switch (ReadRegularFile(path, bytes, error)) {
-    case ReadFileStatus::kOk:
-      break;
-    case ReadFileStatus::kCannotOpen:
-      prompter_.Error(kCannotOpenD3FileMessage, kD3Caption);
-      return false;
-    case ReadFileStatus::kTooLarge:
-      prompter_.Error(kFileTooLargeMessage, kD3Caption);
-      return false;
-    case ReadFileStatus::kReadError:
-      prompter_.Error(error, kD3Caption);
-      return false;
-  }
+  std::string bytes;
+  if (!ReadCheckedFile(path, bytes, prompter_, kCannotOpenD3FileMessage, kD3Caption)) return false;
   report_written_ = false;
   report_error_.clear();
   check_ = std::make_unique<D3FileCheck>(tables_, current_year_);
@@ -93,12 +81,7 @@ bool CCheckD3Dlg::ProcessBatch() {
 }
 
 void CCheckD3Dlg::ReadToEnd() {
-  if (!Reading()) return;
-  auto progress = prompter_.StartProgress(kCaption, 100);
-  while (ProcessBatch()) {
-    if (progress) progress->SetPosition(Percent());
-  }
-  if (progress) progress->SetPosition(100);
+  ReadAllBatches(*this, prompter_);
 }
 
 void CCheckD3Dlg::Finish() {
@@ -116,12 +99,7 @@ void CCheckD3Dlg::Finish() {
 }
 
 bool CCheckD3Dlg::WriteReport(const std::string& path, const std::string& utf8_text) {
-  StagedFile file(path);
-  std::string bytes = Utf8ToCp1251(utf8_text);
-  bytes += '\x1A';
-  if (file.ok() && file.Write(bytes) && file.Commit()) return true;
-  report_error_ = path + ": " + file.error();
-  return false;
+  return WriteCheckReport(path, utf8_text, report_error_);
 }
 
 std::string CCheckD3Dlg::CellText(size_t row, int column) const {

@@ -96,21 +96,6 @@ int D3CheckTables::Days(int year, int month) const {
   return D3CalendarDays(year, month);
 }
 
-std::string_view TrimD3Field(std::string_view t) {
-  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-  const bool quoted = !t.empty() && t.front() == '"';
-  if (quoted) {
-    t.remove_prefix(1);
-    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-  }
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  if (quoted && !t.empty() && t.back() == '"') {
-    t.remove_suffix(1);
-    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  }
-  return t;
-}
-
 D3FileCheck::D3FileCheck(D3CheckTables tables, int last_year)
     : tables_(std::move(tables)), last_year_(std::max(last_year, kD3FirstYear)) {}
 
@@ -211,7 +196,7 @@ D3CheckedLine D3FileCheck::CheckLine(std::string_view line, int64_t number) {
   if (commas != kD3FieldsRead) codes.insert(d3code::kFieldCount);
 
   // 3 employer.
-  const std::string_view employer = TrimD3Field(f[2]);
+  const std::string_view employer = TrimQuotedField(f[2]);
   // A file names the same employer line after line: judged once.
   if (!have_last_employer_ || employer != last_employer_) {
     last_employer_ok_ = false;
@@ -238,9 +223,9 @@ D3CheckedLine D3FileCheck::CheckLine(std::string_view line, int64_t number) {
   }
 
   // 5 identifier, 6 its kind.
-  const std::string_view egn = TrimD3Field(f[4]);
+  const std::string_view egn = TrimQuotedField(f[4]);
   if (D3NumericText(egn, false)) shown(4, egn); else codes.insert(d3code::kIdentifier);
-  const std::string_view ident = TrimD3Field(f[5]);
+  const std::string_view ident = TrimQuotedField(f[5]);
   int ident_kind = -1;
   if (ident.size() <= 1 && AllDigits(ident)) ident_kind = ident.empty() ? 0 : ident[0] - '0';
   if (ident_kind == 0) {
@@ -252,7 +237,7 @@ D3CheckedLine D3FileCheck::CheckLine(std::string_view line, int64_t number) {
   }
 
   // 7 family, 8 initials.
-  std::string family(TrimD3Field(f[6]));
+  std::string family(TrimQuotedField(f[6]));
   if (!family.empty() && !D3CyrillicByte(family.front())) {
     family = D3Dos(family);
     out.dos = true;
@@ -263,7 +248,7 @@ D3CheckedLine D3FileCheck::CheckLine(std::string_view line, int64_t number) {
         return D3CyrillicByte(c) || c == ' ' || c == '-' || c == '.';
       });
   if (family_ok) shown(6, family); else codes.insert(d3code::kFamily);
-  std::string initials(TrimD3Field(f[7]));
+  std::string initials(TrimQuotedField(f[7]));
   if (out.dos) initials = D3Dos(initials);
   const bool initials_ok =
       (initials.size() == 2 || (initials.size() == 1 && ident_kind == 2)) &&

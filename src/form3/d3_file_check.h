@@ -56,10 +56,6 @@ struct D3CheckedLine {
   bool Accepted() const { return !unread && codes.empty(); }
 };
 
-// The fields of a line as the checker reads them (D6 rule): outer spaces, then one pair of
-// surrounding double quotes with the spaces inside them.
-std::string_view TrimD3Field(std::string_view raw);
-
 class D3FileCheck {
  public:
   // Years of the file may run from 2000 to `last_year`.

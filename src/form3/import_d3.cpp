@@ -12,6 +12,7 @@
 #include "store/legacy_mdb.h"
 #include "text/cp1251.h"
 #include "text/format.h"
+#include "ui/import_rows.h"
 #include "ui/message_boxes.h"
 
 namespace tarv {
@@ -237,19 +238,8 @@ std::vector<CImportD3Dlg::SourceRow> CImportD3Dlg::ReadSource(const D3RegisterRo
 }
 
 bool CImportD3Dlg::Import(std::vector<size_t> selected) {
-  counts_ = ImportCounts{};
-  std::sort(selected.begin(), selected.end());
-  selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
-  Database& db = doc_.db();
-  try {
-    Transaction tx(db);
-    for (size_t i : selected) {
-      if (i < rows_.size()) ImportInsurer(rows_[i]);
-    }
-    tx.Commit();
-  } catch (const DbError& e) {
-    counts_ = ImportCounts{};
-    prompter_.Error(e.ShownText(), kCaption);
+  if (!ImportSelectedRows(doc_.db(), std::move(selected), rows_.size(), counts_, prompter_,
+                          kCaption, [this](size_t i) { ImportInsurer(rows_[i]); })) {
     return false;
   }
   const std::string path = ReportPath();

@@ -4,13 +4,12 @@
 #include "form1/export_d1.h"
 #include "platform/file_access.h"
 #include "platform/settings.h"
-#include "platform/staged_file.h"
 #include "text/cp1251.h"
+#include "ui/check_file_screen.h"
 
 namespace tarv {
 namespace {
 
-constexpr char kD6ReportEndByte = '\x1A';
 constexpr int kD6ListFirstColumn = 7;  // "ГОДИНА 1"
 
 // The amount headers: the label padded with spaces to 14 characters, then the column digit.
@@ -118,26 +117,16 @@ std::string CCheckD6Dlg::ErrorReportPath() const {
 
 bool CCheckD6Dlg::ChooseFile() {
   const auto path =
-      prompter_.OpenFileName("Open file", "Text file (*.txt)|*.txt|All Files (*.*)|*.*||",
+      prompter_.OpenFileName(kCheckOpenFileTitle, kCheckOpenFileFilter,
                              JoinPath(doc_.OutputFolder(), kD6ProposedFileName));
   if (!path) return false;
   return OpenFile(*path);
 }
 
 bool CCheckD6Dlg::OpenFile(const std::string& path) {
-  std::string bytes, error;
-  switch (ReadRegularFile(path, bytes, error)) {
-    case ReadFileStatus::kOk:
-      break;
-    case ReadFileStatus::kCannotOpen:
-      prompter_.Error(kCannotOpenD6FileMessage, kCheckD6MessageCaption);
-      return false;
-    case ReadFileStatus::kTooLarge:
-      prompter_.Error(kFileTooLargeMessage, kCheckD6MessageCaption);
-      return false;
-    case ReadFileStatus::kReadError:
-      prompter_.Error(error, kCheckD6MessageCaption);
-      return false;
+  std::string bytes;
+  if (!ReadCheckedFile(path, bytes, prompter_, kCannotOpenD6FileMessage, kCheckD6MessageCaption)) {
+    return false;
   }
   report_written_ = false;
   report_error_.clear();
@@ -158,12 +147,7 @@ bool CCheckD6Dlg::ProcessBatch() {
 }
 
 void CCheckD6Dlg::ReadToEnd() {
-  if (!Reading()) return;
-  auto progress = prompter_.StartProgress(kCaption, 100);
-  while (ProcessBatch()) {
-    if (progress) progress->SetPosition(Percent());
-  }
-  if (progress) progress->SetPosition(100);
+  ReadAllBatches(*this, prompter_);
 }
 
 void CCheckD6Dlg::Finish() {
@@ -180,12 +164,7 @@ void CCheckD6Dlg::Finish() {
 }
 
 bool CCheckD6Dlg::WriteReport(const std::string& path, const std::string& utf8_text) {
-  StagedFile file(path);
-  std::string bytes = Utf8ToCp1251(utf8_text);
-  bytes += kD6ReportEndByte;
-  if (file.ok() && file.Write(bytes) && file.Commit()) return true;
-  report_error_ = path + ": " + file.error();
-  return false;
+  return WriteCheckReport(path, utf8_text, report_error_);
 }
 
 std::string CCheckD6Dlg::CellText(size_t row, int column) const {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "text/format.h"
+
 namespace tarv {
 namespace {
 
@@ -88,7 +90,7 @@ std::string D6FileReader::ShownField(size_t line, int field) const {
   if (!((passed >> field) & 1)) return {};
   std::array<std::string_view, kD6LineFieldCount> fields;
   if (!SplitD6Line(LineText(line), fields)) return {};
-  const std::string_view text = TrimD6Field(fields[static_cast<size_t>(field)]);
+  const std::string_view text = TrimQuotedField(fields[static_cast<size_t>(field)]);
   return field == kD6Name ? D6NameText(text) : std::string(text);
 }
 

@@ -5,6 +5,7 @@
 
 #include "checks/identifiers.h"
 #include "form6/d6_rules.h"
+#include "text/format.h"
 
 namespace tarv {
 namespace {
@@ -119,21 +120,6 @@ std::vector<int> D6ErrorSet::List() const {
   return out;
 }
 
-std::string_view TrimD6Field(std::string_view t) {
-  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-  const bool quoted = !t.empty() && t.front() == '"';
-  if (quoted) {
-    t.remove_prefix(1);
-    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-  }
-  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  if (quoted && !t.empty() && t.back() == '"') {
-    t.remove_suffix(1);
-    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-  }
-  return t;
-}
-
 bool SplitD6Line(std::string_view line, std::array<std::string_view, kD6LineFieldCount>& fields) {
   const char* p = line.data();
   const char* const end = p + line.size();
@@ -196,7 +182,7 @@ void D6LineChecker::Check(std::string_view line, D6LineVerdict& verdict) {
     codes.Set(kFieldCount);
     return;
   }
-  for (std::string_view& field : f) field = TrimD6Field(field);
+  for (std::string_view& field : f) field = TrimQuotedField(field);
 
   uint64_t passed = 0;
   auto judge = [&](int field, bool ok, int code) {

@@ -94,11 +94,6 @@ class D6ErrorSet {
   std::array<uint64_t, 3> bits_{};
 };
 
-// A field's text as the checks read it: leading spaces removed; then, when it begins with a
-// double quote, that quote and the spaces after it; trailing spaces removed; and, when a
-// leading quote was removed, one trailing quote and the spaces before it.
-std::string_view TrimD6Field(std::string_view raw);
-
 // Splits a line at its commas into `fields`. False, with `fields` unspecified, unless the line
 // has exactly 58 commas; a line of any length is refused after its 59th comma.
 bool SplitD6Line(std::string_view line, std::array<std::string_view, kD6LineFieldCount>& fields);

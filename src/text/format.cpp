@@ -116,6 +116,21 @@ std::string ShownTimeStamp(std::string_view text) {
   return shown;
 }
 
+std::string_view TrimQuotedField(std::string_view t) {
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  const bool quoted = !t.empty() && t.front() == '"';
+  if (quoted) {
+    t.remove_prefix(1);
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  }
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  if (quoted && !t.empty() && t.back() == '"') {
+    t.remove_suffix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  }
+  return t;
+}
+
 std::string TrimSpaces(std::string_view text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};

@@ -26,6 +26,11 @@ bool AllDigits(std::string_view text);
 // `text` without the spaces (only ' ') at its start and end.
 std::string TrimSpaces(std::string_view text);
 
+// A field of a submission file as the file checks read it: leading spaces removed; then, when
+// it begins with a double quote, that quote and the spaces after it; trailing spaces removed;
+// and, when a leading quote was removed, one trailing quote and the spaces before it.
+std::string_view TrimQuotedField(std::string_view raw);
+
 // Whether `text` is exactly `code`, compared byte by byte in place: for the short codes the
 // record checks compare on every record, where a call into the C library costs more than the
 // comparison itself.

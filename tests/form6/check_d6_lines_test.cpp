@@ -11,6 +11,7 @@
 #include "form6/d6_file_lines.h"
 #include "form6/d6_file_reader.h"
 #include "text/cp1251.h"
+#include "text/format.h"
 
 namespace tarv::test {
 namespace {
@@ -259,7 +260,7 @@ TEST(D6LineChecks, TrimmingOfFieldTexts) {
       {"\"abc", "abc"},   {"abc\"", "abc\""},   {"\"\"", ""},
       {"\"", ""},         {"\"a\"\"", "a\""},   {"\"a \" x", "a \" x"},
   };
-  for (const auto& c : cases) EXPECT_EQ(TrimD6Field(c.raw), c.trimmed) << c.raw;
+  for (const auto& c : cases) EXPECT_EQ(TrimQuotedField(c.raw), c.trimmed) << c.raw;
 }
 
 }  // namespace

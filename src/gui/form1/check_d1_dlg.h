@@ -1,23 +1,16 @@
-// "Четене от файл Обр.1": the form 1 file checker over CCheckD1Dlg. The file is read in
-// batches posted to the dialog itself, so the window keeps repainting; the list is a model
-// that reads each shown cell from the file's bytes, so a file of a million records costs no
-// widget per cell.
+// "Четене от файл Обр.1": the form 1 file checker over CCheckD1Dlg, in the frame all file
+// checkers share, with the notes about the file beside the findings, the totals in their own
+// window when reading ends, "Изчисли" and, where the installation allows it, "Импорт".
 #pragma once
 
-#include <QDialog>
 #include <QPointer>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "form1/check_d1.h"
-#include "gui/ui/find_button.h"
+#include "gui/ui/check_file_dlg.h"
 #include "gui/ui/read_rows_model.h"
-
-class QPlainTextEdit;
-class QProgressBar;
-class QPushButton;
-class QTableView;
 
 namespace tarv::gui {
 
@@ -38,26 +31,16 @@ class CheckD1RecordsModel : public ReadRowsModel {
   CCheckD1Dlg& screen_;
 };
 
-class CheckD1Dialog : public QDialog {
+class CheckD1Dialog : public CheckFileDlg<CCheckD1Dlg, CheckD1RecordsModel> {
   Q_OBJECT
 
  public:
   explicit CheckD1Dialog(CMainFrame& frame);
   CheckD1Dialog(CTARV1Doc& doc, Prompter& prompter, QWidget* parent = nullptr);
 
-  CCheckD1Dlg& screen() { return screen_; }
-  QTableView* list() const { return list_; }
-  CheckD1RecordsModel* model() const { return model_; }
-  QPlainTextEdit* findings() const { return findings_; }
   QPlainTextEdit* notes() const { return notes_; }
   // The window with the totals of the file last read (nullptr before one was read).
   QDialog* summary() const { return summary_; }
-  QProgressBar* progress() const { return progress_; }
-  QPushButton* button(const QString& caption) const { return FindButton(this, caption); }
-
-  // Reads `path` as "Файл" does once the file is chosen: the batches follow one by one
-  // through the event loop.
-  void Read(const std::string& path);
 
   // "Изчисли" hands its groups to the recap window "Изчислени ЗОВ и ОВ за фонд ГВРС". While
   // none is plugged in, the button stays disabled with "Предстои".
@@ -65,26 +48,18 @@ class CheckD1Dialog : public QDialog {
   void set_recap_shower(RecapShower shower);
 
  private:
-  void ChooseFile();
-  void StartReading();
-  void NextBatch();
-  void ShowFindings();
-  void PrintErrors();
+  // A new file clears the list, the boxes and the progress bar before it is chosen.
+  void BeforeOpen() override;
+  void ReadAtOnce() override;
+  void ReadingEnded() override;
+  void UpdateButtons() override;
+  void ShowSummary();
   void Compute();
   void Import();
-  void UpdateButtons();
 
-  CCheckD1Dlg screen_;
   RecapShower show_recap_;
-  QTableView* list_;
-  CheckD1RecordsModel* model_;
-  QPlainTextEdit* findings_;
   QPlainTextEdit* notes_;
   QPointer<QDialog> summary_;
-  void ShowSummary();
-  QProgressBar* progress_;
-  QPushButton* file_;
-  QPushButton* print_errors_;
   QPushButton* compute_;
   QPushButton* import_;
 };

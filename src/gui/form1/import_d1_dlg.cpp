@@ -7,6 +7,7 @@
 
 #include "gui/main_frame.h"
 #include "gui/ui/qt_text.h"
+#include "gui/ui/tree_rows.h"
 
 namespace tarv::gui {
 
@@ -62,16 +63,12 @@ void ImportD1Dialog::Fill() {
     item->setText(2, Q(r.NAMEOSIG));
     item->setText(3, Q(r.folder));
   }
-  for (int c = 0; c < list_->columnCount(); ++c) list_->resizeColumnToContents(c);
   import_->setEnabled(screen_.CanImport());
-  if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
+  FitColumnsAndSelectFirst(list_);
 }
 
 void ImportD1Dialog::ImportSelected() {
-  std::vector<size_t> selected;
-  for (int i = 0; i < list_->topLevelItemCount(); ++i) {
-    if (list_->topLevelItem(i)->isSelected()) selected.push_back(static_cast<size_t>(i));
-  }
+  std::vector<size_t> selected = SelectedTopLevelRows(list_);
   if (selected.empty()) return;
   screen_.Import(selected);
 }

@@ -9,6 +9,7 @@
 
 #include "gui/main_frame.h"
 #include "gui/ui/qt_text.h"
+#include "gui/ui/tree_rows.h"
 
 namespace tarv::gui {
 
@@ -84,16 +85,12 @@ void ImportD3Dialog::Fill() {
     item->setText(4, Q(r.ADRES));
     if (dos) item->setText(5, Q(r.folder));
   }
-  for (int c = 0; c < list_->columnCount(); ++c) list_->resizeColumnToContents(c);
   import_->setEnabled(screen_.CanImport());
-  if (list_->topLevelItemCount() > 0) list_->setCurrentItem(list_->topLevelItem(0));
+  FitColumnsAndSelectFirst(list_);
 }
 
 void ImportD3Dialog::ImportSelected() {
-  std::vector<size_t> selected;
-  for (int i = 0; i < list_->topLevelItemCount(); ++i) {
-    if (list_->topLevelItem(i)->isSelected()) selected.push_back(static_cast<size_t>(i));
-  }
+  std::vector<size_t> selected = SelectedTopLevelRows(list_);
   if (selected.empty()) return;
   screen_.Import(selected);
 }
