@@ -176,6 +176,13 @@ void CInsured3Dlg::FocusOn(D3Field field) {
 
 // ---- "Декларация 3"
 
+// QDialog's destructor hides the window, which moves the focus and makes the focused box
+// emit editingFinished; by then this object is no longer a CAddTarv3Dlg, so the boxes' links
+// to it go first.
+CAddTarv3Dlg::~CAddTarv3Dlg() {
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->disconnect(this);
+}
+
 CAddTarv3Dlg::CAddTarv3Dlg(CMainFrame& frame)
     : CAddTarv3Dlg(frame.doc(), frame.prompter(), &frame) {}
 

@@ -60,6 +60,7 @@ class CAddTarv3Dlg : public QDialog {
 
  public:
   explicit CAddTarv3Dlg(CMainFrame& frame);
+  ~CAddTarv3Dlg() override;
   CAddTarv3Dlg(CTARV1Doc& doc, Prompter& prompter, QWidget* parent = nullptr);
 
   CAddTarv3& screen() { return screen_; }
