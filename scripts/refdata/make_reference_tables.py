@@ -348,6 +348,9 @@ dates = {
     "HEALTH": ["201901"],
     "C21_MIN_MAX": sorted(list(FLOORS) + ["202504", "202601", "202608"]),
     "ADD_VAL": ["201901", "202204", "202401", "202504", "202601", "202608"],
+    # The kind picker of form 3 finds its list through this family: every date a VIDOSIGR
+    # row starts on is a change date.
+    "D3": sorted({row[0] for row in vid}),
 }
 out_rows = []
 for fam in families:

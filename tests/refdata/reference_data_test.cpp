@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/install.h"
+#include "form1/code_pickers.h"
 #include "form3/d3_file_check.h"
 #include "form6/d6_line_checks.h"
 #include "store/database.h"
@@ -583,6 +584,10 @@ TEST_F(ShippedReferenceData, ErrorsD3DescribeEveryFileCheckCode) {
   const std::optional<VidosigrRow> kind50 = FindVidosigr(db(), n_date, "50");
   ASSERT_TRUE(kind50.has_value());
   EXPECT_EQ(kind50->PROCVN, "8");
+  // The entry's "?" finds the kinds through the D3 change dates.
+  const CD3KindPicker picker(db(), "202612", "121212120", "50");
+  ASSERT_GT(picker.RowCount(), 0u);
+  EXPECT_EQ(picker.Choose(), std::optional<std::string>("50"));
 }
 
 // What the rules of a typical regular declaration of kind 01 look up in every month of 2024 and
