@@ -9,8 +9,8 @@ namespace tarv {
 
 namespace {
 
-// 5000 leva in euro: 5000 / 1.95583, rounded to the cent.
-constexpr double kChl47EuroThreshold = 2556.46;
+// The law's threshold of the statement, in leva hundredths.
+constexpr int64_t kChl47ThresholdLeva = 500000;
 
 Variant Chl47Int(const std::string& text) {
   return Variant(static_cast<int64_t>(std::atoll(text.c_str())));
@@ -40,7 +40,7 @@ bool Chl47YearAllowed(const std::string& year, int current_year) {
 }
 
 double Chl47Threshold(int year) {
-  return IsEuroPeriod(year, 12) ? kChl47EuroThreshold : 5000.0;
+  return static_cast<double>(LawAmountOfPeriod(kChl47ThresholdLeva, year, 12)) / 100.0;
 }
 
 std::string Chl47LimitLabel(int year) {

@@ -146,9 +146,7 @@ bool WriteStatementErrorReport(const std::string& path, const std::string& utf8_
 }
 
 int64_t LawThresholdCents(int64_t leva, const std::string& year) {
-  const int y = std::atoi(year.c_str());
-  if (!IsEuroPeriod(y, 12)) return leva * 100;
-  return std::llround(static_cast<double>(leva) * 100.0 / 1.95583);
+  return LawAmountOfPeriod(leva * 100, std::atoi(year.c_str()), 12);
 }
 
 std::string LawThresholdText(int64_t leva, const std::string& year) {

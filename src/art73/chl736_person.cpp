@@ -119,18 +119,10 @@ bool RecomputePerson736(Chl736Person& person, int year, bool main_employer) {
   return true;
 }
 
-int64_t LevaToEuroCents(int64_t stotinki) {
-  // amount × 100000 / 195583, half away from zero; 128 bits keep every 64-bit amount exact.
-  const __int128 scaled = static_cast<__int128>(stotinki) * 200000;
-  const __int128 divisor = 195583 * 2;
-  const __int128 rounded = stotinki < 0 ? (scaled - 195583) / divisor : (scaled + 195583) / divisor;
-  return static_cast<int64_t>(rounded);
-}
-
 namespace {
 
 int64_t InCurrencyOf736(int64_t leva_stotinki, int year) {
-  return IsEuroPeriod(year, 12) ? LevaToEuroCents(leva_stotinki) : leva_stotinki;
+  return LawAmountOfPeriod(leva_stotinki, year, 12);
 }
 
 }  // namespace

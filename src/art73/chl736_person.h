@@ -101,7 +101,5 @@ int64_t ChildRelief15Limit(int year);
 // A limit as the messages name it: "7920 лв." in leva years (whole leva without decimals),
 // "4049.43 евро" in euro years. The currency word comes from CurrencyName.
 std::string LimitText(int64_t limit, int year);
-// Leva hundredths converted to euro cents: ÷ 1.95583, rounded half up to the cent.
-int64_t LevaToEuroCents(int64_t stotinki);
 
 }  // namespace tarv

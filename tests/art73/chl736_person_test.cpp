@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "text/currency.h"
+
 namespace tarv::test {
 namespace {
 
