@@ -112,6 +112,8 @@ TEST_F(Check47, RowRules) {
       {"firstname latin", Row47({{"firstname", "IVAN"}}), "", Line2(1, "Собствено име")},
       {"small letters pass", Row47({{"firstname", "Иван-Петър"}}), "", ok},
       {"firstname 201", Row47({{"firstname", Repeat("А", 201)}}), "", Line2(1, "Собствено име")},
+      {"secondname 201", Row47({{"secondname", Repeat("Б", 201)}}), "", Line2(1, "Презиме")},
+      {"thirdname 201", Row47({{"thirdname", Repeat("Б", 201)}}), "", Line2(1, "Фамилно име")},
       {"thirdname 200", Row47({{"thirdname", Repeat("Б", 200)}}), "", ok},
       {"no middle name", Row47({{"secondname", "-"}, {"thirdname", "-"}}), "", ok},
       {"middle name digits", Row47({{"secondname", "ИВАН0В"}}), "", Line2(1, "Презиме")},

@@ -48,6 +48,17 @@ class Check731 : public ::testing::Test, public Art73Fixture {
   std::unique_ptr<CCheck731Dlg> screen;
 };
 
+// `text` with its one `from` replaced by `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  return text.replace(text.find(from), from.size(), to);
+}
+
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 std::string Line(int r, const std::string& field) {
   return "На ред " + std::to_string(r) + " липсва/некоректна стойност в поле " + field + "\r\n";
 }
@@ -123,6 +134,9 @@ TEST_F(Check731, RowRules) {
       {"empty eiktransfrom", File(Row({{"correctioncode", "0"}, {"incomecode", "401"},
                                        {"income", "1"}, {"eiktransfrom", ""}})),
        Line(1, "'ЕИК на преобразуващото се предприятие'")},
+      {"eiktransfrom of 8 digits", File(Row({{"correctioncode", "0"}, {"incomecode", "401"},
+                                             {"income", "1"}, {"eiktransfrom", "12345678"}})),
+       "На ред 1 Некоректен ЕИК на преобразуващото се предприятие\r\n"},
       {"eiktransfrom of the filer skips the rule set",
        File(Row({{"correctioncode", "0"}, {"foreign", "1"}, {"incomecode", "907"},
                  {"income", "1"}, {"eiktransfrom", "121212121"}})),
@@ -144,6 +158,12 @@ TEST_F(Check731, RowRules) {
                                          "2021"),
        "На ред 1 sтойноста на поле 'Брутен размер на дохода' при този вид доход трябва да "
        "превишава 5000.00 лв.\r\n"},
+      {"2023: code 905 under 5000", File(GoodRow("905", "4999.99"), "2023"),
+       "На ред 1 sтойноста на поле 'Брутен размер на дохода' при този вид доход трябва да "
+       "превишава 5000.00 лв.\r\n"},
+      {"2023: code 907 under 3000", File(GoodRow("907", "2999.99"), "2023"),
+       "На ред 1 sтойноста на поле 'Брутен размер на дохода' при този вид доход трябва да "
+       "превишава 3000.00 лв.\r\n"},
       {"2024: code 907 under 3000", File(GoodRow("907", "2999.99")),
        "На ред 1 sтойноста на поле 'Брутен размер на дохода' при този вид доход трябва да "
        "превишава 3000.00 лв.\r\n"},
@@ -163,6 +183,9 @@ TEST_F(Check731, RowRules) {
             "2023"),
        "На ред 1 sтойноста на поле 'Брутен размер на дохода' разделен на броя лица от колона 14 "
        "не трябва да превишава 10.00 лв.\r\n"},
+      {"2023: 8181 with no persons column stops at the shipped rule set",
+       File(Row({{"correctioncode", "0"}, {"incomecode", "8181"}, {"income", "100"}}), "2023"),
+       rule},
       {"2023: 8181 at 5 a person", File(Row({{"correctioncode", "0"}, {"incomecode", "8181"},
                                              {"income", "100"}, {"persons", "20"}}),
                                         "2023"),
@@ -184,11 +207,32 @@ TEST_F(Check731, RowRules) {
       {"the same person and code twice", File(GoodRow() + GoodRow()),
        "На ред 2 вече има въведен ред с този доход и това ЗЛ!\r\n"},
       {"the same person, another code", File(GoodRow("907") + GoodRow("910")), ok},
+      {"a person without identifier is found by names, not by the empty identifier",
+       File(Row({{"correctioncode", "0"}, {"identtype", "3"}, {"birthdate", "1980-05-05"},
+                 {"firstname", "JOHN"}, {"incomecode", "401"}, {"income", "1"}}) +
+            Row({{"correctioncode", "0"}, {"identtype", "3"}, {"birthdate", "1980-05-05"},
+                 {"firstname", "JOHN"}, {"incomecode", "401"}, {"income", "2"}}) +
+            Row({{"correctioncode", "0"}, {"identtype", "3"}, {"birthdate", "1980-05-05"},
+                 {"firstname", "JANE"}, {"incomecode", "401"}, {"income", "3"}})),
+       "На ред 2 вече има въведен ред с този доход и това ЗЛ!\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(Check(c.file), c.errors);
   }
+}
+
+// The shipped rules want column 14 for 8181; a rule set without that wish lets a row with no
+// persons reach the quotient, which is then infinite even for a zero income.
+TEST_F(Check731, NoPersonsExceedTheLimitPerPerson) {
+  db.Execute("INSERT INTO V73_2019 VALUES ('8181', '2023', '*', '*', '*', '*', '*', '*', '*', "
+             "'*', '*', '*', '*', '*', '*')");
+  EXPECT_EQ(Check(File(Row({{"correctioncode", "0"}, {"incomecode", "8181"}, {"income", "0"}}),
+                       "2023")),
+            "На ред 1 sтойноста на поле 'Брутен размер на дохода' разделен на броя лица от "
+            "колона 14 не трябва да превишава 10.00 лв.\r\n"
+            "На ред 1 за код корекция 0 и 1 Брутния размер на дохода не може да бъде равен на "
+            "0.00\r\n");
 }
 
 TEST_F(Check731, HeaderLinesAndTheYearRule) {
@@ -205,8 +249,26 @@ TEST_F(Check731, HeaderLinesAndTheYearRule) {
        "На ред:1 липсва/некоректна стойност в поле Код на доход\r\n"},
       {"the current year needs isterm 1", File(GoodRow("401"), "2026"),
        "Липсва/некоректна стойност в поле година, за която се подава справката\r\n"},
+      {"an EIK with a letter",
+       Replaced(File(GoodRow()), "<eik>121212121</eik>", "<eik>12121212A</eik>"),
+       "Липсва/некоректна стойност в поле ЕИК/Служебен № от регистъра на ГЪФ\r\n"},
+      {"a blank name", Replaced(File(GoodRow()), "ФИРМА &amp; СИН", "  "),
+       "Липсва стойност в поле Наименование на предприятието /име на самоосигуряващото се "
+       "лице\r\n"},
+      {"a name of 201 letters", Replaced(File(GoodRow()), "ФИРМА &amp; СИН", Repeat("Я", 201)),
+       "Некоректна дължина на стойност в поле Наименование на предприятието /име на "
+       "самоосигуряващото се лице\r\n"},
+      {"a name of 200 letters", Replaced(File(GoodRow()), "ФИРМА &amp; СИН", Repeat("Я", 200)),
+       kStatementValidMessage},
       {"a phone of 21 characters", File(GoodRow(), "2024", "0", "<phone>123456789012345678901</phone>"),
        "Некоректна дължина на стойност в поле Телефон\r\n"},
+      {"an e-mail of 201 characters",
+       File(GoodRow(), "2024", "0", "<mail>" + Repeat("a", 201) + "</mail>"),
+       "Некоректна дължина на стойност в поле e-mail\r\n"},
+      {"a representative's name of 601 characters",
+       File(GoodRow(), "2024", "0", "<reprname>" + Repeat("Я", 601) + "</reprname>"),
+       "Некоректна дължина на стойност в поле Собствено име, презиме и фамилно име на "
+       "представляващия\r\n"},
       {"a representative of 9 digits", File(GoodRow(), "2024", "0", "<reprident>123456789</reprident>"),
        "Некоректна стойност в поле Данни за представляващия: 4.2. ЕГН/ЛН/ЛНЧ/Служебен № от "
        "регистъра на ГЪФ\r\n"},
