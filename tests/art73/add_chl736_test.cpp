@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 #include "art73/chl736_store.h"
@@ -13,6 +14,17 @@ namespace {
 using Empl = CAddChel736Empl;
 constexpr const char* kEgn736 = "7501010010";
 constexpr const char* kEgn736b = "8505051235";
+
+// The n-th of 56,000 valid ЕГН numbers of people born in January and February 1975.
+std::string Egn736(int n) {
+  char digits[12];
+  std::snprintf(digits, sizeof digits, "75%02d%02d%03d", 1 + n / 1000 / 28, 1 + n / 1000 % 28,
+                n % 1000);
+  static constexpr int kWeights[] = {2, 4, 8, 5, 10, 9, 7, 3, 6};
+  int sum = 0;
+  for (int i = 0; i < 9; ++i) sum += (digits[i] - '0') * kWeights[i];
+  return std::string(digits) + static_cast<char>('0' + sum % 11 % 10);
+}
 
 class AddChl736 : public ::testing::Test, public Art73Fixture {
  protected:
@@ -552,6 +564,93 @@ TEST_F(AddChl736, SaveReopenEditAndSave) {
   ASSERT_TRUE(third.Open());
   third.Close();
   EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM CHL73_DETAILS6 WHERE MARKED <> 0").AsInt(), 0);
+}
+
+// The most a statement holds, entered person by person as the user does: every person is
+// looked up, gets its income rows through the editor and is added with its duplicate check;
+// then saved and reopened with every sum back to the stotinka.
+TEST_F(AddChl736, FiftyThousandPersonsEnteredOnTheScreenSaveAndReopen) {
+  constexpr int kPersons = 50000;
+  screen = std::make_unique<CAddChl736>(db, prompter, kArt73Eik, "ФИРМА", 2026);
+  auto& s = *screen;
+  s.SetYear("2024");
+  s.SetCorrection(0);
+  int64_t c81 = 0, c22 = 0;  // stotinki: 101 income less contributions; the tax withheld
+  // Person n as typed; every fifth also has a 103 row; true when "Добави" took it.
+  const auto enter = [&](int n, bool is_egn) {
+    s.SetIsEgn(is_egn);
+    s.SetText(CAddChl736::kIdent, Egn736(n));
+    if (!s.Leave(CAddChl736::kIdent)) return false;
+    s.SetText(CAddChl736::kFirst, "ИВАН");
+    s.SetText(CAddChl736::kFamily, "ПЕТРОВ");
+    s.SetBox7(true);
+    const int income = 9000 + n % 997, tax = 700 + n % 90;
+    if (AddIncome(101, (std::to_string(income) + ".37").c_str(), "1200.10",
+                  std::to_string(tax).c_str()) != "") {
+      return false;
+    }
+    if (n % 5 == 0 && AddIncome(103, "1234.55", "", "12") != "") return false;
+    if (!s.AddPerson()) return false;
+    c81 += income * 100 + 37 - 120010;
+    c22 += tax * 100 + (n % 5 == 0 ? 1200 : 0);
+    return true;
+  };
+  for (int n = 0; n < kPersons; ++n) {
+    ASSERT_TRUE(enter(n, true)) << n << ": " << LastMessage();
+  }
+  ASSERT_EQ(s.PersonCount(), static_cast<size_t>(kPersons));
+  // The duplicate check weighs the identifier with the "5.ЕГН" box, and an edited row does not
+  // clash with itself, only with the others.
+  EXPECT_FALSE(enter(123, true));
+  EXPECT_EQ(LastMessage(), "Вече има попълнени данни за това лице");
+  prompter.answers = {Answer::kYes};
+  ASSERT_TRUE(s.ClearIncomes());
+  EXPECT_TRUE(enter(123, false)) << LastMessage();
+  s.EditPerson(7);
+  ASSERT_TRUE(s.Editing());
+  s.SetText(CAddChl736::kIdent, Egn736(8));
+  EXPECT_FALSE(s.AddPerson());
+  EXPECT_EQ(LastMessage(), "Вече има попълнени данни за това лице");
+  s.SetText(CAddChl736::kIdent, Egn736(7));
+  s.SetText(CAddChl736::kFamily, "ПЕТРОВА");
+  ASSERT_TRUE(s.AddPerson()) << LastMessage();
+  prompter.answers = {Answer::kYes};
+  ASSERT_TRUE(s.RemovePerson(9));
+  c81 -= (9000 + 9) * 100 + 37 - 120010;
+  c22 -= (700 + 9) * 100;
+  EXPECT_TRUE(enter(9, true)) << LastMessage();  // removed, so no longer a duplicate
+  ASSERT_EQ(s.PersonCount(), static_cast<size_t>(kPersons + 1));
+
+  int64_t c18 = 0;
+  for (size_t i = 0; i < s.PersonCount(); ++i) c18 += s.Person(i).c18;
+  ASSERT_TRUE(s.Save());
+  CAddChl736 again(db, prompter, kArt73Eik, "ФИРМА", 2026, s.ID(), "2024", false);
+  ASSERT_TRUE(again.Open());
+  ASSERT_EQ(again.PersonCount(), static_cast<size_t>(kPersons + 1));
+  int64_t loaded_c81 = 0, loaded_c18 = 0, loaded_c22 = 0;
+  for (size_t i = 0; i < again.PersonCount(); ++i) {
+    loaded_c81 += again.Person(i).c81;
+    loaded_c18 += again.Person(i).c18;
+    loaded_c22 += again.Person(i).c22;
+  }
+  EXPECT_EQ(loaded_c81, c81);
+  EXPECT_EQ(loaded_c22, c22);
+  EXPECT_EQ(loaded_c18, c18);
+  EXPECT_EQ(db.Scalar("SELECT FAMILY FROM PEOPLE WHERE EGN = ?", {Egn736(7)}).AsText(), "ПЕТРОВА");
+  // The reopened statement knows its persons: none of them can be entered twice.
+  again.SetCorrection(0);
+  again.SetText(CAddChl736::kIdent, Egn736(40000));
+  ASSERT_TRUE(again.Leave(CAddChl736::kIdent));
+  EXPECT_EQ(again.Text(CAddChl736::kFamily), "ПЕТРОВ");  // found in PEOPLE
+  again.SetBox7(true);
+  Empl e = again.NewIncomeEditor();
+  e.SetText(Empl::kIncome, "100");
+  e.SetText(Empl::kAdvance, "10");
+  ASSERT_TRUE(e.Ok()) << LastMessage();
+  again.AcceptIncome(e.Result());
+  EXPECT_FALSE(again.AddPerson());
+  EXPECT_EQ(LastMessage(), "Вече има попълнени данни за това лице");
+  again.Close();
 }
 
 }  // namespace
