@@ -416,6 +416,7 @@ bool CAddChl736::Open() {
   if (id_ < 0) return true;
   try {
     persons_ = LoadChl736(db_, id_);
+    IndexPersons();
   } catch (const DbError& e) {
     prompter_.Error(e.ShownText(), kCaption);
     return false;
@@ -840,27 +841,45 @@ bool CAddChl736::AddPerson() {
   for (int c : {20, 21}) {
     if (Enabled(c) && !TakeColumn(c)) return false;
   }
-  for (size_t i = 0; i < persons_.size(); ++i) {
-    if (static_cast<int>(i) == edit_index_) continue;
-    if (persons_[i].identifier == ident && persons_[i].isEgn == current_.isEgn) {
-      return Fail("Вече има попълнени данни за това лице", kIdent);
-    }
+  const std::string key = PersonKey(ident, current_.isEgn);
+  int held = 0;
+  if (const auto it = person_keys_.find(key); it != person_keys_.end()) held = it->second;
+  const Chl736Person* edited = Editing() ? &persons_[edit_index_] : nullptr;
+  if (edited && PersonKey(edited->identifier, edited->isEgn) == key) {
+    --held;  // the row being edited does not count against itself
   }
+  if (held > 0) return Fail("Вече има попълнени данни за това лице", kIdent);
   current_.identifier = ident;
   current_.firstName = Text(kFirst);
   current_.middleName = Text(kMiddle);
   current_.familyName = Text(kFamily);
   current_.isMainEmployer = current_.correction != 8 && box7_;
   if (Editing()) {
+    Unindex(persons_[edit_index_]);
     persons_[edit_index_] = current_;
     edit_index_ = -1;
   } else {
     persons_.push_back(current_);
   }
+  ++person_keys_[key];
   ClearCurrent();
   header_on_ = false;
   focus_ = kIdent;
   return true;
+}
+
+std::string CAddChl736::PersonKey(const std::string& identifier, bool is_egn) {
+  return (is_egn ? "1" : "0") + identifier;
+}
+
+void CAddChl736::IndexPersons() {
+  person_keys_.clear();
+  for (const Chl736Person& p : persons_) ++person_keys_[PersonKey(p.identifier, p.isEgn)];
+}
+
+void CAddChl736::Unindex(const Chl736Person& p) {
+  const auto it = person_keys_.find(PersonKey(p.identifier, p.isEgn));
+  if (it != person_keys_.end() && --it->second == 0) person_keys_.erase(it);
 }
 
 void CAddChl736::EditPerson(int selected) {
@@ -910,6 +929,7 @@ bool CAddChl736::RemovePerson(int selected) {
                         MessageButtons::kYesNo) != Answer::kYes) {
     return false;
   }
+  Unindex(persons_[selected]);
   persons_.erase(persons_.begin() + selected);
   if (current_.incomes.empty()) EmptyColumns();
   Recompute();

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "art73/chl736_person.h"
@@ -232,6 +233,10 @@ class CAddChl736 {
   void EmptyColumns();
   void ClearCurrent();
   int64_t& Value(Chl736Person& p, int column) const;
+  // The key of a person among the finished rows: identifier and the "5.ЕГН" box.
+  static std::string PersonKey(const std::string& identifier, bool is_egn);
+  void IndexPersons();
+  void Unindex(const Chl736Person& p);
 
   Database& db_;
   Prompter& prompter_;
@@ -249,6 +254,9 @@ class CAddChl736 {
   std::map<int, std::string> text_;
   std::map<int, bool> on_;
   std::vector<Chl736Person> persons_;
+  // How many finished rows hold each person key: the duplicate check of "Добави" looks a
+  // person up here instead of walking a list of up to 50,000 rows for every row added.
+  std::unordered_map<std::string, int> person_keys_;
   Chl736Person saved_;  // the copy of the person taken out for editing
   int edit_index_ = -1;
   int focus_ = 0;

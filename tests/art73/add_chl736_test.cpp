@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+
 #include "art73/chl736_store.h"
 #include "art73_fixture.h"
 
@@ -11,6 +14,17 @@ namespace {
 using Empl = CAddChel736Empl;
 constexpr const char* kEgn736 = "7501010010";
 constexpr const char* kEgn736b = "8505051235";
+
+// The n-th of 56,000 valid ЕГН numbers of people born in January and February 1975.
+std::string Egn736(int n) {
+  char digits[12];
+  std::snprintf(digits, sizeof digits, "75%02d%02d%03d", 1 + n / 1000 / 28, 1 + n / 1000 % 28,
+                n % 1000);
+  static constexpr int kWeights[] = {2, 4, 8, 5, 10, 9, 7, 3, 6};
+  int sum = 0;
+  for (int i = 0; i < 9; ++i) sum += (digits[i] - '0') * kWeights[i];
+  return std::string(digits) + static_cast<char>('0' + sum % 11 % 10);
+}
 
 class AddChl736 : public ::testing::Test, public Art73Fixture {
  protected:
@@ -105,7 +119,8 @@ TEST_F(AddChl736, TypedColumnsAreRefusedWithTheirMessage) {
     const char* year;
     int column;
     const char* text;
-    std::string message;  // "" = accepted
+    std::string message;      // "" = accepted
+    const char* tax = "800";  // "3000" makes column 19 negative: 21 open, 20 closed
   } cases[] = {
       {"2024", 8, "7920.01",
        "Стойността на поле '8.Данъчно .....' не може да е по-голямо от 7920 лв."},
@@ -131,12 +146,49 @@ TEST_F(AddChl736, TypedColumnsAreRefusedWithTheirMessage) {
       {"2024", 20, "2062.01",
        "Поле '20.Сума по кол.19, удържана от лицето до 31 януари на следващата година' не може "
        "да е по-голяма от поле 19"},
+      {"2024", 10, "2862.21",
+       "Стойността на поле '10.Данъчно .....' не може да е по-голямо от \r\n10% от поле "
+       "'8.3.Годишна данъчна основа по чл. 49 от ЗДДФЛ'"},
+      {"2024", 12, "1431.11",  // 5 % of 28622.00 is 1431.10
+       "Стойността на поле '12.лица с код 01' не може да е по-голямо от \r\n5% от поле "
+       "'8.3.Годишна данъчна основа по чл. 49 от ЗДДФЛ'"},
+      {"2024", 12, "1431.10", ""},
+      {"2024", 14, "14311.01",
+       "Стойността на поле '14.лица с код 03' не може да е по-голямо от \r\n50% от поле "
+       "'8.3.Годишна данъчна основа по чл. 49 от ЗДДФЛ'"},
+      {"2024", 21, "137.01",  // 19 = 2862.20 - 3000.00 = -137 whole leva
+       "Поле '21.Сума по колона 19, възстановена на лицето до 31 януари на следващата година' "
+       "не може да е по-голяма от поле 19",
+       "3000"},
+      {"2024", 21, "137", "", "3000"},
+      {"2024", 8, "abc",
+       "Некоректна стойност на поле '8.Данъчно облекчение за \r\nлица с намалена "
+       "работоспособност по чл. 18, ал. 1 или ал. 2 от ЗДДФЛ'"},
+      {"2024", 9, "abc",
+       "Некоректна стойност на поле '9.ДО за лични вноски \r\nза доброволно осигуряване по "
+       "чл. 19,  ал. 1 или   ал. 2 от ЗДДФЛ'"},
+      {"2024", 10, "abc",
+       "Некоректна стойност на поле '10.Данъчно облекчение за лични вноски за \r\nдоброволно "
+       "здравно осигуряване и за застраховки „Живот” по чл. 19, ал. 1 или ал. 2 от ЗДДФЛ'"},
+      {"2024", 12, "abc", "Некоректна стойност на поле '12.лица с код 01'"},
+      {"2024", 13, "-1", "Некоректна стойност на поле '13.лица с код 02'"},
+      {"2024", 14, "abc", "Некоректна стойност на поле '14.лица с код 03'"},
+      {"2024", 15, "abc", "Некоректна стойност на поле '15.ДО по чл.22в от ЗДДФЛ'"},
+      {"2024", 16, "abc", "Некоректна стойност на поле '16.ДО по чл.22в от ЗДДФЛ'"},
+      {"2024", 20, "abc",
+       "Некоректна стойност на поле '20.Сума по кол.19, удържана от лицето до 31 януари на "
+       "следващата година'"},
+      {"2024", 21, "abc",
+       "Некоректна стойност на поле '21.Сума по колона 19, възстановена на лицето до 31 януари "
+       "на следващата година'",
+       "3000"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.year) + " " + std::to_string(c.column) + " " + c.text);
     prompter.messages.clear();
     auto& s = Start(c.year, true);
-    ASSERT_EQ(AddIncome(101, "30000", "1378", "800"), "");
+    ASSERT_EQ(AddIncome(101, "30000", "1378", c.tax), "");
+    ASSERT_TRUE(s.Enabled(c.column));
     const std::string before = s.Text(17);
     EXPECT_EQ(Type(c.column, c.text), c.message.empty());
     EXPECT_EQ(LastMessage(), c.message);
@@ -158,6 +210,9 @@ TEST_F(AddChl736, IncomeEditorChecksInOrder) {
     const char* transform;
     std::string message;
     Empl::Field focus;
+    Empl::Field field = Empl::kCode;  // a field typed and left before "OK", with its text
+    const char* text = "";
+    const char* year = "2024";
   } cases[] = {
       {"payer missing", 102, "", "100", "10", "", "Непопълнена стойност на поле '2.1.ЕИК'",
        Empl::kPayerEik},
@@ -171,10 +226,48 @@ TEST_F(AddChl736, IncomeEditorChecksInOrder) {
        "Полета '2.1.ЕИК' и '23.ЕИК на преобразуващото се предприятие съвпадат'", Empl::kTransform},
       {"same payer and code", 101, kArt73Eik, "100", "10", "",
        "Вече има попълнен доход за този ЕИК и този код доход", Empl::kCode},
+      {"payer without a name", 102, "111111111", "100", "10", "",
+       "Непопълнена стойност на поле '2.2.Име'", Empl::kPayerName},
+      {"transform is the filer, paid by another", 102, "777777777", "100", "10", kArt73Eik,
+       "Поле '23.ЕИК на преобразуващото се предприятие съвпада с ЕИК на подаващия данните",
+       Empl::kTransform},
+      {"income up to 2021 missing", 102, "777777777", "", "10", "",
+       "Непопълнена стойност на поле '3.Облагаем доход'", Empl::kIncome, Empl::kCode, "", "2021"},
+      {"income not an amount", 102, "777777777", "100", "10", "",
+       "Некоректна стойност на поле '3.Доход'", Empl::kIncome, Empl::kIncome, "1x"},
+      {"income up to 2021 not an amount", 102, "777777777", "100", "10", "",
+       "Некоректна стойност на поле '3.Облагаем доход'", Empl::kIncome, Empl::kIncome, "x", "2021"},
+      {"contributions not an amount", 102, "777777777", "100", "10", "",
+       "Некоректна стойност на поле '4.Удържани по реда на\r\n КСО и ЗЗО или авансово внесени "
+       "чрез дружеството на самоосигуряващо се лице'",
+       Empl::kContribBg, Empl::kContribBg, "x"},
+      {"abroad not an amount", 102, "777777777", "100", "10", "",
+       "Некоректна стойност на поле '5.Внесени в чужбина'", Empl::kContribAbroad,
+       Empl::kContribAbroad, "-3"},
+      {"tax not an amount", 102, "777777777", "100", "10", "",
+       "Некоректна стойност на поле '7.Авансов данък по чл. 42 от ЗДДФЛ'", Empl::kAdvance,
+       Empl::kAdvance, "x"},
+      {"refund not an amount", 102, "777777777", "100", "10", "",
+       "Некоректна стойност на поле '7a.Възстановена сума по § 2, ал. 7 от ПЗР на ЗДБРБ за "
+       "2022 г.'",
+       Empl::kRefund, Empl::kRefund, "x", "2022"},
+      {"relief 8 not an amount", 102, "777777777", "100", "10", "",
+       "Некоректна стойност на поле '8.Данъчно облекчение за \r\nлица с намалена "
+       "работоспособност по чл. 18, ал. 1 или ал. 2 от ЗДДФЛ'",
+       Empl::kRelief8, Empl::kRelief8, "x"},
+      {"relief 9 not an amount", 102, "777777777", "100", "10", "",
+       "Некоректна стойност на поле '9.ДО за лични вноски \r\nза доброволно осигуряване по "
+       "чл. 19,  ал. 1 или   ал. 2 от ЗДДФЛ'",
+       Empl::kRelief9, Empl::kRelief9, "x"},
+      {"relief 10 not an amount", 102, "777777777", "100", "10", "",
+       "Некоректна стойност на поле '10.Данъчно облекчение за лични вноски за \r\nдоброволно "
+       "здравно осигуряване и за застраховки „Живот” по чл. 19, ал. 1 или ал. 2 от ЗДДФЛ'",
+       Empl::kRelief10, Empl::kRelief10, "x"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Start("2024", false);
+    prompter.messages.clear();
+    Start(c.year, false);
     ASSERT_EQ(AddIncome(101, "500", "", "50"), "");
     Empl e = screen->NewIncomeEditor();
     const auto& codes = e.Codes();
@@ -188,8 +281,15 @@ TEST_F(AddChl736, IncomeEditorChecksInOrder) {
     e.SetText(Empl::kIncome, c.income);
     e.SetText(Empl::kAdvance, c.tax);
     e.SetText(Empl::kTransform, c.transform);
-    EXPECT_FALSE(e.Ok());
+    if (c.field != Empl::kCode) {
+      e.SetText(c.field, c.text);
+      EXPECT_FALSE(e.Leave(c.field));  // refused on leaving the field, before "OK"
+    } else {
+      EXPECT_FALSE(e.Ok());
+    }
     EXPECT_EQ(LastMessage(), c.message);
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(prompter.messages.back().caption, "Член 73");
     EXPECT_EQ(e.Focus(), c.focus);
   }
 }
@@ -289,6 +389,115 @@ TEST_F(AddChl736, PersonChecksInOrder) {
   EXPECT_EQ(LastMessage(), "Вече има попълнени данни за това лице");
 }
 
+TEST_F(AddChl736, PersonRefusalsWithMessageCaptionAndFocus) {
+  constexpr int kAnyFocus = -1;
+  using S = CAddChl736;
+  struct Case {
+    const char* name;
+    const char* year;
+    bool box7;
+    int code;  // an income row entered first (0: none), with its 7a
+    const char* refund;
+    int field;  // a field typed (0: none), then left (on_leave) or the person added
+    const char* text;
+    bool on_leave;
+    std::string message;
+    const char* caption;
+    int focus;
+  } cases[] = {
+      {"identifier of 8", "2024", true, 0, "", S::kIdent, "75010100", true,
+       "Невалидна дължина на поле 6!", "Член 73", S::kIdent},
+      {"identifier of 11", "2024", true, 0, "", S::kIdent, "75010100101", true,
+       "Невалидна дължина на поле 6!", "Член 73", S::kIdent},
+      {"first name", "2024", true, 0, "", S::kFirst, "Иван", true,
+       "В полето '6.Собствено име' е допустимо само големи букви на кирилица и символа тире "
+       "\"-\" и интервал",
+       "Декларация Обр.1", S::kFirst},
+      {"middle name", "2024", true, 0, "", S::kMiddle, "ПЕТРОВ1", true,
+       "В полето '7.Презиме' е допустимо само големи букви на кирилица и символа тире \"-\" и "
+       "интервал",
+       "Декларация Обр.1", S::kMiddle},
+      {"family name", "2024", true, 0, "", S::kFamily, "IVANOV", true,
+       "В полето '8.Фамилно име' е допустимо само големи букви на кирилица и символа тире "
+       "\"-\" и интервал",
+       "Декларация Обр.1", S::kFamily},
+      {"first name empty", "2024", true, 101, "", S::kFirst, "", false,
+       "Непопълнена стойност на поле '2.Собствено име'", "Член 73", S::kFirst},
+      {"family name empty", "2024", true, 101, "", S::kFamily, "", false,
+       "Непопълнена стойност на поле '4.Фамилно име'", "Член 73", S::kFamily},
+      {"box 7 without a 101 or 103 row of the filer", "2024", true, 104, "", 0, "", false,
+       "Няма данни за изплатени доходи с код 101 или 103 от текущия работодател", "Член 73",
+       kAnyFocus},
+      {"a refund without box 7 and without 15 or 16", "2022", false, 101, "20", 0, "", false,
+       "Липсва стойност в колона 15 'Дан. облекчение за деца по чл.22в от ЗДДФЛ' и/ или 16 "
+       "'Дан. облекчение за деца по чл. 22г от ЗДДФЛ'",
+       "Член 73", 15},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompter.messages.clear();
+    auto& s = Start(c.year, c.box7);
+    if (c.code) {
+      ASSERT_EQ(AddIncome(c.code, "1000", "", c.code >= 104 ? "" : "100", c.refund), "");
+    }
+    if (c.field) s.SetText(c.field, c.text);
+    s.ClearFocus();
+    EXPECT_FALSE(c.on_leave ? s.Leave(c.field) : s.AddPerson());
+    ASSERT_FALSE(prompter.messages.empty());
+    EXPECT_EQ(LastMessage(), c.message);
+    EXPECT_EQ(prompter.messages.back().caption, c.caption);
+    if (c.focus != kAnyFocus) {
+      EXPECT_EQ(s.Focus(), c.focus);
+    }
+    EXPECT_EQ(s.PersonCount(), 0u);
+  }
+}
+
+TEST_F(AddChl736, QuestionsAskYesOrNoAndNoKeepsEverything) {
+  struct Case {
+    const char* name;
+    std::function<bool(CAddChl736&)> act;  // true when the action went through
+    std::string question;
+  } cases[] = {
+      {"remove an income row", [](CAddChl736& s) { return s.RemoveIncome(0); },
+       "Потвърждавате ли изтриването на записа?"},
+      {"clear the income rows", [](CAddChl736& s) { return s.ClearIncomes(); },
+       "Потвърждавате ли изтриването на всички записи?"},
+      {"edit a person over entered income rows",
+       [](CAddChl736& s) {
+         s.EditPerson(0);
+         return s.Editing();
+       },
+       "Имате въведени данни! При редакция на въведения запис ще ги загубите!\r\nДа редактирам "
+       "ли въведния запис?"},
+      {"remove a person", [](CAddChl736& s) { return s.RemovePerson(0); },
+       "Потвърждавате ли изтриването на записа?"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& s = Start("2024", true);
+    ASSERT_EQ(AddIncome(101, "1000", "", "100"), "");
+    ASSERT_TRUE(s.AddPerson()) << LastMessage();
+    s.SetText(CAddChl736::kIdent, kEgn736b);
+    s.SetText(CAddChl736::kFirst, "МАРИЯ");
+    s.SetText(CAddChl736::kFamily, "ИВАНОВА");
+    s.SetBox7(true);
+    ASSERT_EQ(AddIncome(101, "2000", "", "200"), "");
+    prompter.messages.clear();
+    prompter.answers.clear();  // the question is answered "No"
+    EXPECT_FALSE(c.act(s));
+    ASSERT_EQ(prompter.messages.size(), 1u);
+    EXPECT_EQ(prompter.messages[0].text, c.question);
+    EXPECT_EQ(prompter.messages[0].caption, "Член 73");
+    EXPECT_EQ(prompter.messages[0].buttons, MessageButtons::kYesNo);
+    EXPECT_EQ(s.PersonCount(), 1u);
+    EXPECT_EQ(s.IncomeCount(), 1u);
+    EXPECT_EQ(s.Text(83), "2000.00");
+    EXPECT_EQ(s.Text(CAddChl736::kIdent), kEgn736b);
+    EXPECT_FALSE(s.Editing());
+  }
+}
+
 TEST_F(AddChl736, RefundWithoutBox7NeedsAChildRelief) {
   auto& s = Start("2022", false);
   ASSERT_EQ(AddIncome(101, "1000", "", "100", "20"), "");
@@ -307,6 +516,9 @@ TEST_F(AddChl736, RemovingAnIncomeThatWouldMake17NegativeIsRefused) {
   ASSERT_TRUE(Type(11, "950"));  // 8.3 = 1100.00
   prompter.answers = {Answer::kYes};
   EXPECT_FALSE(s.RemoveIncome(0));  // the 101 row: 8.3 would fall to 100.00
+  EXPECT_EQ(LastMessage(),
+            "Не може да се изтрие този запис защото:\r\nСтойността на сумата в поле 8.3 – "
+            "сборът от сумите в полета от 8 до 16 ще стане отрицателна!");
   EXPECT_EQ(s.IncomeCount(), 2u);
   EXPECT_EQ(s.Text(83), "1100.00");
   prompter.answers = {Answer::kYes};
@@ -352,6 +564,93 @@ TEST_F(AddChl736, SaveReopenEditAndSave) {
   ASSERT_TRUE(third.Open());
   third.Close();
   EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM CHL73_DETAILS6 WHERE MARKED <> 0").AsInt(), 0);
+}
+
+// The most a statement holds, entered person by person as the user does: every person is
+// looked up, gets its income rows through the editor and is added with its duplicate check;
+// then saved and reopened with every sum back to the stotinka.
+TEST_F(AddChl736, FiftyThousandPersonsEnteredOnTheScreenSaveAndReopen) {
+  constexpr int kPersons = 50000;
+  screen = std::make_unique<CAddChl736>(db, prompter, kArt73Eik, "ФИРМА", 2026);
+  auto& s = *screen;
+  s.SetYear("2024");
+  s.SetCorrection(0);
+  int64_t c81 = 0, c22 = 0;  // stotinki: 101 income less contributions; the tax withheld
+  // Person n as typed; every fifth also has a 103 row; true when "Добави" took it.
+  const auto enter = [&](int n, bool is_egn) {
+    s.SetIsEgn(is_egn);
+    s.SetText(CAddChl736::kIdent, Egn736(n));
+    if (!s.Leave(CAddChl736::kIdent)) return false;
+    s.SetText(CAddChl736::kFirst, "ИВАН");
+    s.SetText(CAddChl736::kFamily, "ПЕТРОВ");
+    s.SetBox7(true);
+    const int income = 9000 + n % 997, tax = 700 + n % 90;
+    if (AddIncome(101, (std::to_string(income) + ".37").c_str(), "1200.10",
+                  std::to_string(tax).c_str()) != "") {
+      return false;
+    }
+    if (n % 5 == 0 && AddIncome(103, "1234.55", "", "12") != "") return false;
+    if (!s.AddPerson()) return false;
+    c81 += income * 100 + 37 - 120010;
+    c22 += tax * 100 + (n % 5 == 0 ? 1200 : 0);
+    return true;
+  };
+  for (int n = 0; n < kPersons; ++n) {
+    ASSERT_TRUE(enter(n, true)) << n << ": " << LastMessage();
+  }
+  ASSERT_EQ(s.PersonCount(), static_cast<size_t>(kPersons));
+  // The duplicate check weighs the identifier with the "5.ЕГН" box, and an edited row does not
+  // clash with itself, only with the others.
+  EXPECT_FALSE(enter(123, true));
+  EXPECT_EQ(LastMessage(), "Вече има попълнени данни за това лице");
+  prompter.answers = {Answer::kYes};
+  ASSERT_TRUE(s.ClearIncomes());
+  EXPECT_TRUE(enter(123, false)) << LastMessage();
+  s.EditPerson(7);
+  ASSERT_TRUE(s.Editing());
+  s.SetText(CAddChl736::kIdent, Egn736(8));
+  EXPECT_FALSE(s.AddPerson());
+  EXPECT_EQ(LastMessage(), "Вече има попълнени данни за това лице");
+  s.SetText(CAddChl736::kIdent, Egn736(7));
+  s.SetText(CAddChl736::kFamily, "ПЕТРОВА");
+  ASSERT_TRUE(s.AddPerson()) << LastMessage();
+  prompter.answers = {Answer::kYes};
+  ASSERT_TRUE(s.RemovePerson(9));
+  c81 -= (9000 + 9) * 100 + 37 - 120010;
+  c22 -= (700 + 9) * 100;
+  EXPECT_TRUE(enter(9, true)) << LastMessage();  // removed, so no longer a duplicate
+  ASSERT_EQ(s.PersonCount(), static_cast<size_t>(kPersons + 1));
+
+  int64_t c18 = 0;
+  for (size_t i = 0; i < s.PersonCount(); ++i) c18 += s.Person(i).c18;
+  ASSERT_TRUE(s.Save());
+  CAddChl736 again(db, prompter, kArt73Eik, "ФИРМА", 2026, s.ID(), "2024", false);
+  ASSERT_TRUE(again.Open());
+  ASSERT_EQ(again.PersonCount(), static_cast<size_t>(kPersons + 1));
+  int64_t loaded_c81 = 0, loaded_c18 = 0, loaded_c22 = 0;
+  for (size_t i = 0; i < again.PersonCount(); ++i) {
+    loaded_c81 += again.Person(i).c81;
+    loaded_c18 += again.Person(i).c18;
+    loaded_c22 += again.Person(i).c22;
+  }
+  EXPECT_EQ(loaded_c81, c81);
+  EXPECT_EQ(loaded_c22, c22);
+  EXPECT_EQ(loaded_c18, c18);
+  EXPECT_EQ(db.Scalar("SELECT FAMILY FROM PEOPLE WHERE EGN = ?", {Egn736(7)}).AsText(), "ПЕТРОВА");
+  // The reopened statement knows its persons: none of them can be entered twice.
+  again.SetCorrection(0);
+  again.SetText(CAddChl736::kIdent, Egn736(40000));
+  ASSERT_TRUE(again.Leave(CAddChl736::kIdent));
+  EXPECT_EQ(again.Text(CAddChl736::kFamily), "ПЕТРОВ");  // found in PEOPLE
+  again.SetBox7(true);
+  Empl e = again.NewIncomeEditor();
+  e.SetText(Empl::kIncome, "100");
+  e.SetText(Empl::kAdvance, "10");
+  ASSERT_TRUE(e.Ok()) << LastMessage();
+  again.AcceptIncome(e.Result());
+  EXPECT_FALSE(again.AddPerson());
+  EXPECT_EQ(LastMessage(), "Вече има попълнени данни за това лице");
+  again.Close();
 }
 
 }  // namespace
