@@ -8,6 +8,10 @@
 #include <filesystem>
 
 #include "app/install.h"
+#include "form1/d1_file_lines.h"
+#include "form1/d1_file_reader.h"
+#include "form1/d1_record_checks.h"
+#include "store/reference_tables.h"
 #include "support/dbf_fixture.h"
 #include "support/test_support.h"
 
@@ -187,6 +191,65 @@ TEST_F(ImportD1Test, ExistingEmployersAndPersonsAreAskedAboutAndNeverCounted) {
   EXPECT_EQ(prompter_.messages[0].caption, "Декларация Обр.1 и 6");
   EXPECT_EQ(prompter_.messages[1].text,
             "Вече има лице с това ЕГН:8001011236! Искате ли да ги замените?");
+}
+
+// The import takes field 12 from the year's code list alone: kind 94, which a file may have
+// from July 2011 without the list, is refused with the field-12 code, while the file checker
+// on the same reference data accepts it; once the list has the kind, the import takes it too.
+TEST_F(ImportD1Test, KindsOutsideTheYearsListAreRefusedThoughAFileMayHaveThem) {
+  // The rule rows of kind 01 for kind 94, so that only the list decides.
+  for (const char* table :
+       {"VT01_201901_1", "VT01_201901_2", "VT01_202001_1", "VT01_202001_2", "VT02_201901"}) {
+    db_.ExecuteScript(std::string("CREATE TEMP TABLE t AS SELECT * FROM ") + table +
+                      " WHERE C12 = '01'; UPDATE t SET C12 = '94'; INSERT INTO " + table +
+                      " SELECT * FROM t; DROP TABLE t;");
+  }
+  db_.Execute("INSERT INTO NOT_NULL (C31) VALUES ('94')");  // fields 31 to 33 apply to it
+  ASSERT_TRUE(db_.Scalar("SELECT 1 FROM CELL120_201901 WHERE C120 = '94'").IsNull());
+
+  ReferenceCache cache(db_);
+  D1FileReader file(cache, 2026);
+  file.Load(
+      test::File({test::Line(test::With(test::Valid2021(), {{"MONTH", "7"}, {"C12", "94"}}))}));
+  while (file.ProcessBatch()) {
+  }
+  ASSERT_EQ(file.Records().size(), 1u);
+  EXPECT_EQ(file.Records()[0].codes.List(), std::vector<int>{});
+  // The shared check, with and without the list alone.
+  for (const bool listed_only : {false, true}) {
+    D1RecordChecker checker(cache, 2026);
+    checker.SetListedKindsOnly(listed_only);
+    CheckedRecord record;
+    checker.BeginRecord(record);
+    checker.CheckRecordField(D1FileField::kMonth, "7");
+    checker.CheckRecordField(D1FileField::kYear, "2021");
+    checker.LoadCodeLists(2021, 7);
+    EXPECT_EQ(checker.CheckRecordField(D1FileField::kC12, "94"), listed_only ? 75 : 0);
+    EXPECT_EQ(checker.CheckRecordField(D1FileField::kC12, "01"), 0);
+  }
+
+  // July 2021 of kinds 01 and 94.
+  DbfRow kind01 = Declaration("1"), kind94 = Declaration("1");
+  kind01[1] = kind94[1] = "7";
+  kind94[3] = "94";
+  MakeFolder("OSIG1", "121082521", "ЕНЕРГО СТРОЙ ООД", {{"1", "8001011236", "ИВАНОВ", "ИП", "0"}},
+             {kind01, kind94});
+  auto screen = Screen();
+  ASSERT_TRUE(screen->Import({0}));
+  EXPECT_EQ(screen->counts().inserted_with_error, 1);
+  auto verdicts = [&] {
+    std::vector<std::string> out;
+    Recordset rs = db_.Query("SELECT C12, ERROR_C FROM TARV1 ORDER BY ID");
+    for (; !rs.IsEOF(); rs.MoveNext()) out.push_back(rs.Text("C12") + ":" + rs.Text("ERROR_C"));
+    return out;
+  };
+  // The refused kind is not stored, as a field that fails its rule.
+  EXPECT_EQ(verdicts(), (std::vector<std::string>{"01:", ":1"}));
+
+  db_.Execute("INSERT INTO CELL120_201901 (C120, NAME) VALUES ('94', 'Вид')");
+  prompter_.answers = {Answer::kYes};  // the employer replaced; its declarations come again
+  ASSERT_TRUE(screen->Import({0}));
+  EXPECT_EQ(verdicts(), (std::vector<std::string>{"01:", ":1", "01:", "94:"}));
 }
 
 TEST_F(ImportD1Test, AFailureLeavesTheDatabaseAsItWas) {
