@@ -252,32 +252,87 @@ TEST_F(ImportD1Test, KindsOutsideTheYearsListAreRefusedThoughAFileMayHaveThem) {
   EXPECT_EQ(verdicts(), (std::vector<std::string>{"01:", ":1", "01:", "94:"}));
 }
 
-TEST_F(ImportD1Test, AFailureLeavesTheDatabaseAsItWas) {
-  ASSERT_TRUE(fs::remove(src_ + "/OSIG2/EMPLOYED.dbf"));
-  auto screen = Screen();
+// A missing or damaged file of the second folder, met after the first folder has replaced an
+// employer and persons and added declarations: the import stops with a Bulgarian message
+// naming the file, and the database keeps exactly the rows it held.
+TEST_F(ImportD1Test, AMissingOrDamagedFileLeavesTheDatabaseAsItWas) {
+  ASSERT_TRUE(Screen()->Import({0}));
+  db_.Execute("UPDATE EMPLOYER SET NAME = 'СТАРО ИМЕ'");
+  ASSERT_TRUE(fs::remove(out_ + "/Report_ImportD1.txt"));
+  const std::string osig2 = src_ + "/OSIG2/";
+  enum class Damage { kRemove, kEmpty, kGarbage, kCut };
+  struct Case {
+    const char* file;  // as on disk
+    Damage damage;
+    std::string message;
+  };
+  const std::string cut = " не може да бъде прочетен.";
+  const std::vector<Case> cases = {
+      {"EMPLOYED.dbf", Damage::kRemove, "Файлът " + osig2 + "EMPLOYED.DBF липсва."},
+      {"EMPLOYED.dbf", Damage::kCut, "Редът 1 на файла " + osig2 + "EMPLOYED.dbf" + cut},
+      {"employee.dbf", Damage::kGarbage, "Файлът " + osig2 + "employee.dbf не е таблица на dBASE."},
+      {"employee.dbf", Damage::kCut, "Редът 1 на файла " + osig2 + "employee.dbf" + cut},
+      {"EMPLOYER.dbf", Damage::kEmpty, "Файлът " + osig2 + "EMPLOYER.dbf не е таблица на dBASE."},
+      {"EMPLOYEN.dbf", Damage::kCut, "Редът 1 на файла " + osig2 + "EMPLOYEN.dbf" + cut},
+  };
   const char* tables[] = {"EMPLOYER", "PEOPLE", "TARV1"};
-  std::vector<long long> before;
-  for (const char* t : tables) before.push_back(Count(t));
-  EXPECT_FALSE(screen->Import({0, 1}));
-  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(Count(tables[i]), before[i]) << tables[i];
-  ASSERT_FALSE(prompter_.messages.empty());
-  EXPECT_NE(prompter_.messages.back().text.find("EMPLOYED.DBF"), std::string::npos);
-  EXPECT_EQ(prompter_.messages.back().caption, "Декларация Обр.1");
-  EXPECT_FALSE(fs::exists(out_ + "/Report_ImportD1.txt"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    MakeFolder("OSIG2", "131058764", "ТЕХНОСТРОЙ ООД", {{"7", "8001011236", "ИВАНОВ", "ИП", "0"}},
+               {Declaration("7")});
+    const std::string file = osig2 + c.file;
+    ASSERT_TRUE(fs::exists(file));
+    switch (c.damage) {
+      case Damage::kRemove:
+        fs::remove(file);
+        break;
+      case Damage::kEmpty:
+        test::WriteFileBytes(file, "");
+        break;
+      case Damage::kGarbage:
+        test::WriteFileBytes(file, std::string(2000, 'z'));
+        break;
+      case Damage::kCut:
+        test::CutDbfInsideFirstRow(file);
+        break;
+    }
+    std::vector<long long> before;
+    for (const char* t : tables) before.push_back(Count(t));
+    auto screen = Screen();
+    // The first folder's employer replaced, its persons replaced.
+    prompter_.answers = {Answer::kYes, Answer::kYesToAll};
+    prompter_.messages.clear();
+    EXPECT_FALSE(screen->Import({0, 1}));
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(Count(tables[i]), before[i]) << tables[i];
+    EXPECT_EQ(db_.Scalar("SELECT NAME FROM EMPLOYER").AsText(), "СТАРО ИМЕ");
+    EXPECT_EQ(screen->counts().read, 0);
+    ASSERT_FALSE(prompter_.messages.empty());
+    EXPECT_EQ(prompter_.messages.back().text, c.message);
+    EXPECT_EQ(prompter_.messages.back().caption, "Декларация Обр.1");
+    EXPECT_FALSE(fs::exists(out_ + "/Report_ImportD1.txt"));
+  }
+  EXPECT_EQ(Count("TARV1"), 2);
 }
 
 TEST_F(ImportD1Test, AnIndexThatCannotBeReadIsShownWithThePathCaption) {
   test::WriteFileBytes(dir_.File("bad.dbf"), "не е dBASE");
   test::WriteDbf(dir_.File("other.dbf"), {{"EIK", 'C', 13}}, {{"121082521"}});
-  for (const std::string& path : {dir_.File("none.dbf"), dir_.File("bad.dbf"),
-                                  dir_.File("other.dbf")}) {
+  fs::copy_file(src_ + "/DB_OSIG.dbf", dir_.File("cut.dbf"));
+  test::CutDbfInsideFirstRow(dir_.File("cut.dbf"));
+  const std::pair<std::string, std::string> cases[] = {
+      {dir_.File("none.dbf"), "Файлът " + dir_.File("none.dbf") + " липсва."},
+      {dir_.File("bad.dbf"), "Файлът " + dir_.File("bad.dbf") + " не е таблица на dBASE."},
+      {dir_.File("other.dbf"), "Във файла " + dir_.File("other.dbf") + " липсва полето BULSTAT."},
+      {dir_.File("cut.dbf"),
+       "Редът 1 на файла " + dir_.File("cut.dbf") + " не може да бъде прочетен."}};
+  for (const auto& [path, message] : cases) {
     CImportD1Dlg screen(*doc_, prompter_);
     prompter_.messages.clear();
     EXPECT_FALSE(screen.OpenIndex(path)) << path;
     EXPECT_FALSE(screen.CanImport());
     ASSERT_EQ(prompter_.messages.size(), 1u) << path;
     EXPECT_EQ(prompter_.messages[0].caption, "Декларация Обр.1 - Некоректен път");
-    EXPECT_NE(prompter_.messages[0].text.find(path), std::string::npos);
+    EXPECT_EQ(prompter_.messages[0].text, message);
   }
 }
 
