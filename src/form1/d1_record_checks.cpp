@@ -701,7 +701,9 @@ int D1RecordChecker::CheckKind(const FieldText& t) {
   const bool listed = !c120_.empty() &&
                       Memo(kind_listed_, value, [&] { return cache_.Cell120Exists(c120_, code); });
   if (!listed) {
-    if (TextIs(code, "95") && y > 2010 && m > 7) {
+    if (listed_kinds_only_) {
+      return 75;
+    } else if (TextIs(code, "95") && y > 2010 && m > 7) {
     } else if (TextIs(code, "97") && y > 2014 && m > 6) {
     } else if (TextIs(code, "93") && y > 2009 && m > 6) {
       inactive = true;

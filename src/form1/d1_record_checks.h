@@ -206,6 +206,9 @@ class D1RecordChecker {
   // Chooses the code lists of the file from the first record whose year passed: CELL120 and
   // CELL123 of January of the year, CELL122 of the record's month.
   void LoadCodeLists(int year, int month);
+  // Kinds of field 12 only from the year's code list: the kinds a file may have without it
+  // in certain periods ("93", "94", "95", "97") are refused too. Off unless set; Reset keeps it.
+  void SetListedKindsOnly(bool listed_only) { listed_kinds_only_ = listed_only; }
   bool FundMode() const { return fund_mode_; }
   bool FundModeDecided() const { return mode_decided_; }
   // Decides the mode as the first record's marker would (a checker of a later part of the
@@ -280,6 +283,7 @@ class D1RecordChecker {
   ChangeDate c120_, c122_, c123_;
   bool mode_decided_ = false;
   bool fund_mode_ = false;
+  bool listed_kinds_only_ = false;
 
   CheckedRecord* record_ = nullptr;
   ErrorCodes before_end_;

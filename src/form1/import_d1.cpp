@@ -284,6 +284,7 @@ void CImportD1Dlg::ImportFolder(const DosEmployerRow& row) {
   ReferenceCache cache(db);
   D1RecordChecker checker(cache, current_year_);
   checker.DecideFundMode(false);
+  checker.SetListedKindsOnly(true);
   int loaded_year = 0, loaded_month = 0;
   for (int i = 0; i < declarations.RowCount(); ++i) {
     if (declarations.IsDeleted(i)) continue;

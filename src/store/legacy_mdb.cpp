@@ -61,10 +61,13 @@ struct LegacyMdb::Impl {
       throw DbError("Таблицата " + table + " липсва във файла " + path + ".");
     }
     MdbTableDef* def = mdb_read_table(entry);
-    if (def == nullptr) throw DbError("Таблицата " + table + " не може да бъде прочетена.");
+    if (def == nullptr) {
+      throw DbError("Таблицата " + table + " на файла " + path + " не може да бъде прочетена.");
+    }
     if (mdb_read_columns(def) == nullptr) {
       mdb_free_tabledef(def);
-      throw DbError("Колоните на таблицата " + table + " не могат да бъдат прочетени.");
+      throw DbError("Колоните на таблицата " + table + " на файла " + path +
+                    " не могат да бъдат прочетени.");
     }
     return def;
   }
@@ -136,18 +139,22 @@ void LegacyMdb::ForEachRow(const std::string& table,
   std::vector<std::string> buffers(n, std::string(MDB_BIND_SIZE, '\0'));
   std::vector<int> lengths(n, 0);
   std::vector<MdbField> fields(n + 1);
-  for (guint i = 0; i < n; ++i) mdb_bind_column(def, static_cast<int>(i) + 1, buffers[i].data(), &lengths[i]);
+  for (guint i = 0; i < n; ++i)
+    mdb_bind_column(def, static_cast<int>(i) + 1, buffers[i].data(), &lengths[i]);
   std::vector<Variant> values(n);
   try {
     mdb_rewind_table(def);
+    unsigned int fetched = 0;
     while (mdb_fetch_row(def)) {
+      ++fetched;
       // The binding shows NULL and zero-length text alike; the row's null mask tells them
       // apart. The row just fetched is still on the page buffer (long texts are read through
       // the second buffer).
       std::vector<bool> is_null(n, false);
       int start = 0;
       size_t size = 0;
-      if (def->cur_row > 0 && mdb_find_row(mdb, static_cast<int>(def->cur_row) - 1, &start, &size) == 0 &&
+      if (def->cur_row > 0 &&
+          mdb_find_row(mdb, static_cast<int>(def->cur_row) - 1, &start, &size) == 0 &&
           mdb_crack_row(def, start & kRowOffsetMask, size, fields.data()) == static_cast<int>(n)) {
         for (guint i = 0; i < n; ++i) is_null[i] = fields[i].is_null != 0;
       }
@@ -161,7 +168,9 @@ void LegacyMdb::ForEachRow(const std::string& table,
         } else if (is_null[i] && text.empty()) {
           values[i] = Variant();
         } else if (kind == LegacyColumnKind::kInteger) {
-          values[i] = text.empty() ? Variant() : Variant(static_cast<int64_t>(std::strtoll(text.c_str(), nullptr, 10)));
+          values[i] = text.empty()
+                          ? Variant()
+                          : Variant(static_cast<int64_t>(std::strtoll(text.c_str(), nullptr, 10)));
         } else if (col->col_type == MDB_DOUBLE && col->cur_value_len == 8) {
           // Read the stored double itself: the binding prints it rounded.
           values[i] = Variant(mdb_pg_get_double(mdb, col->cur_value_start));
@@ -174,6 +183,13 @@ void LegacyMdb::ForEachRow(const std::string& table,
         }
       }
       row(values);
+    }
+    // The reading stops at a page it cannot read, as at the end of the table: a file cut
+    // short yields fewer rows than its table says it holds.
+    if (fetched < def->num_rows) {
+      throw DbError("Таблицата " + table + " на файла " + impl_->path +
+                    " е повредена: прочетени са " + std::to_string(fetched) + " от " +
+                    std::to_string(def->num_rows) + " реда.");
     }
   } catch (...) {
     mdb_free_tabledef(def);

@@ -8,6 +8,10 @@
 #include <filesystem>
 
 #include "app/install.h"
+#include "form1/d1_file_lines.h"
+#include "form1/d1_file_reader.h"
+#include "form1/d1_record_checks.h"
+#include "store/reference_tables.h"
 #include "support/dbf_fixture.h"
 #include "support/test_support.h"
 
@@ -189,32 +193,146 @@ TEST_F(ImportD1Test, ExistingEmployersAndPersonsAreAskedAboutAndNeverCounted) {
             "Вече има лице с това ЕГН:8001011236! Искате ли да ги замените?");
 }
 
-TEST_F(ImportD1Test, AFailureLeavesTheDatabaseAsItWas) {
-  ASSERT_TRUE(fs::remove(src_ + "/OSIG2/EMPLOYED.dbf"));
+// The import takes field 12 from the year's code list alone: kind 94, which a file may have
+// from July 2011 without the list, is refused with the field-12 code, while the file checker
+// on the same reference data accepts it; once the list has the kind, the import takes it too.
+TEST_F(ImportD1Test, KindsOutsideTheYearsListAreRefusedThoughAFileMayHaveThem) {
+  // The rule rows of kind 01 for kind 94, so that only the list decides.
+  for (const char* table :
+       {"VT01_201901_1", "VT01_201901_2", "VT01_202001_1", "VT01_202001_2", "VT02_201901"}) {
+    db_.ExecuteScript(std::string("CREATE TEMP TABLE t AS SELECT * FROM ") + table +
+                      " WHERE C12 = '01'; UPDATE t SET C12 = '94'; INSERT INTO " + table +
+                      " SELECT * FROM t; DROP TABLE t;");
+  }
+  db_.Execute("INSERT INTO NOT_NULL (C31) VALUES ('94')");  // fields 31 to 33 apply to it
+  ASSERT_TRUE(db_.Scalar("SELECT 1 FROM CELL120_201901 WHERE C120 = '94'").IsNull());
+
+  ReferenceCache cache(db_);
+  D1FileReader file(cache, 2026);
+  file.Load(
+      test::File({test::Line(test::With(test::Valid2021(), {{"MONTH", "7"}, {"C12", "94"}}))}));
+  while (file.ProcessBatch()) {
+  }
+  ASSERT_EQ(file.Records().size(), 1u);
+  EXPECT_EQ(file.Records()[0].codes.List(), std::vector<int>{});
+  // The shared check, with and without the list alone.
+  for (const bool listed_only : {false, true}) {
+    D1RecordChecker checker(cache, 2026);
+    checker.SetListedKindsOnly(listed_only);
+    CheckedRecord record;
+    checker.BeginRecord(record);
+    checker.CheckRecordField(D1FileField::kMonth, "7");
+    checker.CheckRecordField(D1FileField::kYear, "2021");
+    checker.LoadCodeLists(2021, 7);
+    EXPECT_EQ(checker.CheckRecordField(D1FileField::kC12, "94"), listed_only ? 75 : 0);
+    EXPECT_EQ(checker.CheckRecordField(D1FileField::kC12, "01"), 0);
+  }
+
+  // July 2021 of kinds 01 and 94.
+  DbfRow kind01 = Declaration("1"), kind94 = Declaration("1");
+  kind01[1] = kind94[1] = "7";
+  kind94[3] = "94";
+  MakeFolder("OSIG1", "121082521", "ЕНЕРГО СТРОЙ ООД", {{"1", "8001011236", "ИВАНОВ", "ИП", "0"}},
+             {kind01, kind94});
   auto screen = Screen();
+  ASSERT_TRUE(screen->Import({0}));
+  EXPECT_EQ(screen->counts().inserted_with_error, 1);
+  auto verdicts = [&] {
+    std::vector<std::string> out;
+    Recordset rs = db_.Query("SELECT C12, ERROR_C FROM TARV1 ORDER BY ID");
+    for (; !rs.IsEOF(); rs.MoveNext()) out.push_back(rs.Text("C12") + ":" + rs.Text("ERROR_C"));
+    return out;
+  };
+  // The refused kind is not stored, as a field that fails its rule.
+  EXPECT_EQ(verdicts(), (std::vector<std::string>{"01:", ":1"}));
+
+  db_.Execute("INSERT INTO CELL120_201901 (C120, NAME) VALUES ('94', 'Вид')");
+  prompter_.answers = {Answer::kYes};  // the employer replaced; its declarations come again
+  ASSERT_TRUE(screen->Import({0}));
+  EXPECT_EQ(verdicts(), (std::vector<std::string>{"01:", ":1", "01:", "94:"}));
+}
+
+// A missing or damaged file of the second folder, met after the first folder has replaced an
+// employer and persons and added declarations: the import stops with a Bulgarian message
+// naming the file, and the database keeps exactly the rows it held.
+TEST_F(ImportD1Test, AMissingOrDamagedFileLeavesTheDatabaseAsItWas) {
+  ASSERT_TRUE(Screen()->Import({0}));
+  db_.Execute("UPDATE EMPLOYER SET NAME = 'СТАРО ИМЕ'");
+  ASSERT_TRUE(fs::remove(out_ + "/Report_ImportD1.txt"));
+  const std::string osig2 = src_ + "/OSIG2/";
+  enum class Damage { kRemove, kEmpty, kGarbage, kCut };
+  struct Case {
+    const char* file;  // as on disk
+    Damage damage;
+    std::string message;
+  };
+  const std::string cut = " не може да бъде прочетен.";
+  const std::vector<Case> cases = {
+      {"EMPLOYED.dbf", Damage::kRemove, "Файлът " + osig2 + "EMPLOYED.DBF липсва."},
+      {"EMPLOYED.dbf", Damage::kCut, "Редът 1 на файла " + osig2 + "EMPLOYED.dbf" + cut},
+      {"employee.dbf", Damage::kGarbage, "Файлът " + osig2 + "employee.dbf не е таблица на dBASE."},
+      {"employee.dbf", Damage::kCut, "Редът 1 на файла " + osig2 + "employee.dbf" + cut},
+      {"EMPLOYER.dbf", Damage::kEmpty, "Файлът " + osig2 + "EMPLOYER.dbf не е таблица на dBASE."},
+      {"EMPLOYEN.dbf", Damage::kCut, "Редът 1 на файла " + osig2 + "EMPLOYEN.dbf" + cut},
+  };
   const char* tables[] = {"EMPLOYER", "PEOPLE", "TARV1"};
-  std::vector<long long> before;
-  for (const char* t : tables) before.push_back(Count(t));
-  EXPECT_FALSE(screen->Import({0, 1}));
-  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(Count(tables[i]), before[i]) << tables[i];
-  ASSERT_FALSE(prompter_.messages.empty());
-  EXPECT_NE(prompter_.messages.back().text.find("EMPLOYED.DBF"), std::string::npos);
-  EXPECT_EQ(prompter_.messages.back().caption, "Декларация Обр.1");
-  EXPECT_FALSE(fs::exists(out_ + "/Report_ImportD1.txt"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    MakeFolder("OSIG2", "131058764", "ТЕХНОСТРОЙ ООД", {{"7", "8001011236", "ИВАНОВ", "ИП", "0"}},
+               {Declaration("7")});
+    const std::string file = osig2 + c.file;
+    ASSERT_TRUE(fs::exists(file));
+    switch (c.damage) {
+      case Damage::kRemove:
+        fs::remove(file);
+        break;
+      case Damage::kEmpty:
+        test::WriteFileBytes(file, "");
+        break;
+      case Damage::kGarbage:
+        test::WriteFileBytes(file, std::string(2000, 'z'));
+        break;
+      case Damage::kCut:
+        test::CutDbfInsideFirstRow(file);
+        break;
+    }
+    std::vector<long long> before;
+    for (const char* t : tables) before.push_back(Count(t));
+    auto screen = Screen();
+    // The first folder's employer replaced, its persons replaced.
+    prompter_.answers = {Answer::kYes, Answer::kYesToAll};
+    prompter_.messages.clear();
+    EXPECT_FALSE(screen->Import({0, 1}));
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(Count(tables[i]), before[i]) << tables[i];
+    EXPECT_EQ(db_.Scalar("SELECT NAME FROM EMPLOYER").AsText(), "СТАРО ИМЕ");
+    EXPECT_EQ(screen->counts().read, 0);
+    ASSERT_FALSE(prompter_.messages.empty());
+    EXPECT_EQ(prompter_.messages.back().text, c.message);
+    EXPECT_EQ(prompter_.messages.back().caption, "Декларация Обр.1");
+    EXPECT_FALSE(fs::exists(out_ + "/Report_ImportD1.txt"));
+  }
+  EXPECT_EQ(Count("TARV1"), 2);
 }
 
 TEST_F(ImportD1Test, AnIndexThatCannotBeReadIsShownWithThePathCaption) {
   test::WriteFileBytes(dir_.File("bad.dbf"), "не е dBASE");
   test::WriteDbf(dir_.File("other.dbf"), {{"EIK", 'C', 13}}, {{"121082521"}});
-  for (const std::string& path : {dir_.File("none.dbf"), dir_.File("bad.dbf"),
-                                  dir_.File("other.dbf")}) {
+  fs::copy_file(src_ + "/DB_OSIG.dbf", dir_.File("cut.dbf"));
+  test::CutDbfInsideFirstRow(dir_.File("cut.dbf"));
+  const std::pair<std::string, std::string> cases[] = {
+      {dir_.File("none.dbf"), "Файлът " + dir_.File("none.dbf") + " липсва."},
+      {dir_.File("bad.dbf"), "Файлът " + dir_.File("bad.dbf") + " не е таблица на dBASE."},
+      {dir_.File("other.dbf"), "Във файла " + dir_.File("other.dbf") + " липсва полето BULSTAT."},
+      {dir_.File("cut.dbf"),
+       "Редът 1 на файла " + dir_.File("cut.dbf") + " не може да бъде прочетен."}};
+  for (const auto& [path, message] : cases) {
     CImportD1Dlg screen(*doc_, prompter_);
     prompter_.messages.clear();
     EXPECT_FALSE(screen.OpenIndex(path)) << path;
     EXPECT_FALSE(screen.CanImport());
     ASSERT_EQ(prompter_.messages.size(), 1u) << path;
     EXPECT_EQ(prompter_.messages[0].caption, "Декларация Обр.1 - Некоректен път");
-    EXPECT_NE(prompter_.messages[0].text.find(path), std::string::npos);
+    EXPECT_EQ(prompter_.messages[0].text, message);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "support/dbf_fixture.h"
 #include "support/test_support.h"
@@ -14,6 +15,13 @@
 namespace tarv {
 namespace {
 namespace fs = std::filesystem;
+
+// EMPLOYEE of the DOS data.
+const std::vector<test::DbfColumn> kDosEmployeeColumns = {
+    {"EGN", 'C', 10},      {"FAMILY", 'C', 30}, {"INIC", 'C', 2},    {"FLAGCH", 'N', 1},
+    {"VID", 'N', 2},       {"MES", 'N', 2},     {"GOD", 'N', 4},     {"KOR", 'N', 1},
+    {"DEN1", 'N', 2},      {"DEN2", 'N', 2},    {"SPB", 'N', 10, 2}, {"SRB", 'N', 6, 2},
+    {"DATE_ENTER", 'D', 8}};
 
 class ImportD3Test : public ::testing::Test {
  protected:
@@ -47,6 +55,24 @@ class ImportD3Test : public ::testing::Test {
     EXPECT_EQ((std::vector<int>{c.new_employers, c.read, c.inserted, c.inserted_with_error,
                                 c.replaced, c.skipped}),
               expected);
+  }
+
+  // OSIGR.DBF in `src` with two insurers in the sub-folders F1 and F2; F1 holds two rows.
+  static void WriteDosData(const std::string& src) {
+    fs::create_directories(src + "/F1");
+    test::WriteDbf(src + "/OSIGR.DBF",
+                   {{"BULSTAT", 'C', 13},
+                    {"NAME", 'C', 60},
+                    {"CITY", 'C', 30},
+                    {"ADRES", 'C', 60},
+                    {"ID", 'C', 8}},
+                   {{"131058764", "ТЕХНОСТРОЙ ООД", "СОФИЯ", "УЛ. ОБОРИЩЕ 15", "F1"},
+                    {"000601780", "ДИРЕКЦИЯ", "ПЛОВДИВ", std::nullopt, "F2"}});
+    test::WriteDbf(src + "/F1/EMPLOYEE.DBF", kDosEmployeeColumns,
+                   {{"7503124840", "ГЕОРГИЕВ", "ИП", "0", "1", "3", "2009", "0", "1", "31", "420",
+                     "12.8", "20100305"},
+                    {"1004671010", "КОВАЛЕНКО", "ОВ", "2", "1", "3", "2009", "0", "5", "20",
+                     "310.5", "12.8", std::nullopt}});
   }
 
   test::TempDir dir_;
@@ -137,43 +163,99 @@ TEST_F(ImportD3Test, ExistingEmployerKeptOnNoAndRowsSkippedWithNoToAll) {
   EXPECT_EQ(log[16 + first.size() + 4], '/');
 }
 
-TEST_F(ImportD3Test, DosFilesImportWithDateEnterAndAFailureChangesNothing) {
+TEST_F(ImportD3Test, DosFilesImportWithDateEnter) {
   const std::string src = dir_.File("dos");
-  fs::create_directories(src + "/F1");
-  test::WriteDbf(src + "/OSIGR.DBF",
-                 {{"BULSTAT", 'C', 13}, {"NAME", 'C', 60}, {"CITY", 'C', 30},
-                  {"ADRES", 'C', 60}, {"ID", 'C', 8}},
-                 {{"131058764", "ТЕХНОСТРОЙ ООД", "СОФИЯ", "УЛ. ОБОРИЩЕ 15", "F1"},
-                  {"000601780", "ДИРЕКЦИЯ", "ПЛОВДИВ", std::nullopt, "F2"}});
-  const std::vector<test::DbfColumn> columns = {
-      {"EGN", 'C', 10}, {"FAMILY", 'C', 30}, {"INIC", 'C', 2},   {"FLAGCH", 'N', 1},
-      {"VID", 'N', 2},  {"MES", 'N', 2},     {"GOD", 'N', 4},    {"KOR", 'N', 1},
-      {"DEN1", 'N', 2}, {"DEN2", 'N', 2},    {"SPB", 'N', 10, 2}, {"SRB", 'N', 6, 2},
-      {"DATE_ENTER", 'D', 8}};
-  test::WriteDbf(src + "/F1/EMPLOYEE.DBF", columns,
-                 {{"7503124840", "ГЕОРГИЕВ", "ИП", "0", "1", "3", "2009", "0", "1", "31", "420",
-                   "12.8", "20100305"},
-                  {"1004671010", "КОВАЛЕНКО", "ОВ", "2", "1", "3", "2009", "0", "5", "20", "310.5",
-                   "12.8", std::nullopt}});
-
-  // The second insurer's folder is missing: nothing of the first stays either.
+  WriteDosData(src);
   ASSERT_TRUE(screen_->OpenDosRegister(src + "/OSIGR.DBF"));
   EXPECT_EQ(screen_->rows().at(1).folder, "F2");
-  EXPECT_FALSE(screen_->Import({0, 1}));
-  EXPECT_EQ(Count("EMPLOYER"), 0);
-  EXPECT_EQ(Count("PEOPLE"), 0);
-  EXPECT_EQ(Count("TARV3"), 0);
-  EXPECT_EQ(prompter_.messages.back().caption, "Декларация Обр.3");
-  EXPECT_FALSE(fs::exists(out_ + "/Report_ImportD3.txt"));
-
   ASSERT_TRUE(screen_->Import({0}));
   ExpectCounts(screen_->counts(), {1, 2, 2, 0, 0, 0});
-  EXPECT_EQ(db_.Scalar("SELECT FAMILY FROM PEOPLE WHERE EGN = '1004671010'").AsText(),
-            "КОВАЛЕНКО");
+  EXPECT_EQ(db_.Scalar("SELECT FAMILY FROM PEOPLE WHERE EGN = '1004671010'").AsText(), "КОВАЛЕНКО");
   EXPECT_EQ(db_.Scalar("SELECT DATE_CREATE FROM TARV3 WHERE EGN = '7503124840'").AsText(),
             "2010/03/05 00:00");
   EXPECT_EQ(db_.Scalar("SELECT length(DATE_CREATE) FROM TARV3 WHERE EGN = '1004671010'").AsInt(),
             16);
+}
+
+// A missing or damaged source met while importing, on a database that holds rows: the import
+// stops with a Bulgarian message naming the file, and the database keeps exactly the rows it
+// held (in the DOS data after the first insurer has replaced the employer and the person).
+TEST_F(ImportD3Test, AMissingOrDamagedSourceLeavesTheDatabaseAsItWas) {
+  db_.Execute("INSERT INTO EMPLOYER (EIK, NAME) VALUES ('131058764', 'СТАРО ИМЕ')");
+  db_.Execute("INSERT INTO PEOPLE (EGN, FAMILY) VALUES ('7503124840', 'СТАРО')");
+  db_.Execute(
+      "INSERT INTO TARV3 (EIK, C5, MONTH, YEAR, K_KOR, EGN, C11) VALUES ('131058764', '01', "
+      "'03', '2009', '0', '7503124840', 100)");
+  const std::string dos = dir_.File("dos"), win = dir_.File("win");
+  WriteDosData(dos);
+  fs::create_directories(win);
+  fs::copy_file(test::TestDataDir() + "/legacy/OSIGR.MDB", win + "/OSIGR.MDB");
+  const std::string tarv3 = test::ReadFileBytes(test::TestDataDir() + "/legacy/TARV3.MDB");
+  const std::string employee = dos + "/F2/EMPLOYEE.dbf";
+  auto second_insurer = [&] {
+    fs::create_directories(dos + "/F2");
+    test::WriteDbf(employee, kDosEmployeeColumns,
+                   {{"9002081179", "НИКОЛОВА", "ДА", "0", "1", "4", "2009", "0", "1", "30", "240",
+                     "12.8", std::nullopt}});
+  };
+  const std::string no_access =
+      "Файлът " + win + "/TARV3.MDB липсва или не е база данни на Access.";
+  struct Case {
+    const char* what;
+    bool windows;
+    std::function<void()> damage;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"DOS folder missing", false, [] {}, "Файлът " + dos + "/F2/EMPLOYEE.DBF липсва."},
+      {"DOS table of garbage", false,
+       [&] {
+         second_insurer();
+         test::WriteFileBytes(employee, std::string(3000, 'z'));
+       },
+       "Файлът " + employee + " не е таблица на dBASE."},
+      {"DOS table cut", false,
+       [&] {
+         second_insurer();
+         test::CutDbfInsideFirstRow(employee);
+       },
+       "Редът 1 на файла " + employee + " не може да бъде прочетен."},
+      {"TARV3.MDB missing", true, [] {}, no_access},
+      {"TARV3.MDB of garbage", true,
+       [&] { test::WriteFileBytes(win + "/TARV3.MDB", std::string(8192, 'z')); }, no_access},
+      {"TARV3.MDB empty", true, [&] { test::WriteFileBytes(win + "/TARV3.MDB", ""); }, no_access},
+      {"TARV3.MDB cut in half", true,
+       [&] { test::WriteFileBytes(win + "/TARV3.MDB", tarv3.substr(0, tarv3.size() / 2)); },
+       "Таблицата EMPLOYEE на файла " + win + "/TARV3.MDB не може да бъде прочетена."},
+      // The table's definition whole, its rows on the pages cut off.
+      {"TARV3.MDB without its last pages", true,
+       [&] { test::WriteFileBytes(win + "/TARV3.MDB", tarv3.substr(0, tarv3.size() - 3 * 4096)); },
+       "Таблицата EMPLOYEE на файла " + win + "/TARV3.MDB е повредена: прочетени са 0 от 10 реда."},
+  };
+  const char* tables[] = {"EMPLOYER", "PEOPLE", "TARV3"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dos + "/F2");
+    fs::remove(win + "/TARV3.MDB");
+    c.damage();
+    ASSERT_TRUE(c.windows ? screen_->OpenWindowsRegister(win + "/OSIGR.MDB")
+                          : screen_->OpenDosRegister(dos + "/OSIGR.DBF"));
+    std::vector<long long> before;
+    for (const char* t : tables) before.push_back(Count(t));
+    // The employer replaced, the person replaced.
+    prompter_.answers = {Answer::kYes, Answer::kYes};
+    prompter_.messages.clear();
+    EXPECT_FALSE(screen_->Import({0, 1}));
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(Count(tables[i]), before[i]) << tables[i];
+    EXPECT_EQ(db_.Scalar("SELECT NAME FROM EMPLOYER").AsText(), "СТАРО ИМЕ");
+    EXPECT_EQ(db_.Scalar("SELECT FAMILY FROM PEOPLE").AsText(), "СТАРО");
+    EXPECT_EQ(db_.Scalar("SELECT C11 FROM TARV3").AsText(), "100");
+    ExpectCounts(screen_->counts(), {0, 0, 0, 0, 0, 0});
+    ASSERT_FALSE(prompter_.messages.empty());
+    EXPECT_EQ(prompter_.messages.back().text, c.message);
+    EXPECT_EQ(prompter_.messages.back().caption, "Декларация Обр.3");
+    EXPECT_FALSE(fs::exists(out_ + "/Report_ImportD3.txt"));
+  }
 }
 
 TEST_F(ImportD3Test, UnreadableRegistersLeaveTheListEmpty) {
@@ -183,8 +265,19 @@ TEST_F(ImportD3Test, UnreadableRegistersLeaveTheListEmpty) {
   EXPECT_FALSE(screen_->OpenWindowsRegister(test::TestDataDir() + "/legacy/TARV3.MDB"));
   EXPECT_FALSE(screen_->OpenDosRegister(dir_.File("OSIGR.DBF")));
   EXPECT_EQ(prompter_.messages.back().caption, "Декларация Обр.3 - Некоректен път");
+  // A register of garbage, and one cut inside its first row.
+  test::WriteFileBytes(dir_.File("OSIGR.DBF"), std::string(3000, 'z'));
+  EXPECT_FALSE(screen_->OpenDosRegister(dir_.File("OSIGR.DBF")));
+  EXPECT_EQ(prompter_.messages.back().text,
+            "Файлът " + dir_.File("OSIGR.DBF") + " не е таблица на dBASE.");
+  WriteDosData(dir_.File("dos"));
+  test::CutDbfInsideFirstRow(dir_.File("dos/OSIGR.dbf"));
+  EXPECT_FALSE(screen_->OpenDosRegister(dir_.File("dos/OSIGR.DBF")));
+  EXPECT_EQ(prompter_.messages.back().text,
+            "Редът 1 на файла " + dir_.File("dos/OSIGR.DBF") + " не може да бъде прочетен.");
+  EXPECT_EQ(prompter_.messages.back().caption, "Декларация Обр.3 - Некоректен път");
   EXPECT_FALSE(screen_->CanImport());
-  EXPECT_EQ(prompter_.messages.size(), 3u);
+  EXPECT_EQ(prompter_.messages.size(), 5u);
 }
 
 }  // namespace

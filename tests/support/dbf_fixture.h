@@ -3,11 +3,13 @@
 
 #include <shapefil.h>
 
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "support/test_support.h"
 #include "text/cp1251.h"
 #include "text/cp866.h"
 
@@ -53,6 +55,20 @@ inline void WriteDbf(const std::string& path, const std::vector<DbfColumn>& colu
     }
   }
   DBFClose(h);
+}
+
+// Cuts the table at `path` in the middle of its first row, as a copy broken off would be: the
+// header still reads, the rows do not.
+inline void CutDbfInsideFirstRow(const std::string& path) {
+  const std::string bytes = ReadFileBytes(path);
+  if (bytes.size() < 32) throw std::runtime_error("not a table: " + path);
+  auto word = [&](size_t at) {
+    return static_cast<size_t>(static_cast<unsigned char>(bytes[at])) |
+           static_cast<size_t>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+  };
+  const size_t header = word(8), row = word(10);
+  if (bytes.size() < header + row) throw std::runtime_error("no first row: " + path);
+  std::filesystem::resize_file(path, header + row / 2);
 }
 
 }  // namespace tarv::test
