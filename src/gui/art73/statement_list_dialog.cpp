@@ -15,6 +15,10 @@ namespace tarv::gui {
 StatementListDialog::StatementListDialog(CTARV1Doc& doc, Prompter& prompter, QWidget* parent)
     : QDialog(parent), doc_(doc), prompter_(prompter) {}
 
+StatementListDialog::~StatementListDialog() {
+  if (model_) model_->Detach();
+}
+
 void StatementListDialog::BuildList(StatementList& screen, const char* title,
                                     const std::vector<std::string>& headers) {
   screen_ = &screen;

@@ -27,6 +27,10 @@ class StatementListDialog : public QDialog {
   QTableView* list() const { return list_; }
   QPushButton* button(const QString& caption) const { return FindButton(this, caption); }
 
+  // The screen of a derived dialog is gone by now; the list must not ask it for rows while
+  // QDialog's destructor hides the widgets.
+  ~StatementListDialog() override;
+
   virtual void EditSelected() = 0;
   void DeleteSelected();
 

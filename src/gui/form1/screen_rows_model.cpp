@@ -35,6 +35,13 @@ QVariant ScreenRowsModel::headerData(int section, Qt::Orientation orientation, i
   return QString::fromStdString(headers_[static_cast<size_t>(section)]);
 }
 
+void ScreenRowsModel::Detach() {
+  rows_ = [] { return size_t{0}; };
+  text_ = [](size_t, size_t) { return std::string(); };
+  role_ = {};
+  Reset();
+}
+
 void ScreenRowsModel::Reset() {
   beginResetModel();
   endResetModel();

@@ -28,6 +28,9 @@ class ScreenRowsModel : public QAbstractTableModel {
 
   // The screen's rows changed (read again, sorted, removed).
   void Reset();
+  // From now on the model has no rows and never calls the screen: for a dialog whose screen
+  // goes before its widgets, which QDialog's destructor may still lay out.
+  void Detach();
 
  private:
   std::vector<std::string> headers_;
