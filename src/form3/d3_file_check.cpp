@@ -114,6 +114,8 @@ void D3FileCheck::Load(std::string bytes) {
   std::string_view rest(bytes_.data() + begin, bytes_.size() - begin);
   if (!rest.empty() && rest.back() == '\x1A') rest.remove_suffix(1);
   if (!rest.empty()) ends_.emplace_back(begin, rest.size());
+  // Every line gets its checked row: room for all of them at once, never moved while growing.
+  lines_.reserve(ends_.size());
 }
 
 bool D3FileCheck::ProcessBatch() {
