@@ -40,10 +40,8 @@ bool Allowed(int b, CharacterRule rule) {
 }  // namespace
 
 bool FitsCharacterRule(std::string_view text, CharacterRule rule) {
-  const std::u32string chars = Utf8ToCodePoints(text);
-  // From the last character to the first, stopping at the first one outside the rule.
-  for (auto it = chars.rbegin(); it != chars.rend(); ++it) {
-    if (!Allowed(CodePointToCp1251(*it), rule)) return false;
+  for (size_t i = 0; i < text.size();) {
+    if (!Allowed(CodePointToCp1251(DecodeUtf8At(text, i)), rule)) return false;
   }
   return true;
 }

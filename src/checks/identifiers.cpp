@@ -82,11 +82,12 @@ Answer ShowError(Prompter& prompter, std::string_view text) {
 
 EgnVerdict JudgeEGN(std::string_view egn, bool accept_service_number) {
   EgnVerdict v;
-  const std::u32string chars = Utf8ToCodePoints(egn);
-  if (chars.size() != 10) {
+  if (Utf8CodePointCount(egn) != 10) {
     v.message = kEgnLengthMessage;
     return v;
   }
+  std::array<char32_t, 10> chars{};
+  for (size_t i = 0, at = 0; i < 10; ++i) chars[i] = DecodeUtf8At(egn, at);
   std::array<int, 10> d{};
   for (size_t i = 0; i < 10; ++i) {
     if (!IsDigitChar(chars[i])) {
@@ -132,8 +133,15 @@ int CheckEGN(Prompter& prompter, std::string_view egn, int* BornBefore1960, bool
 
 EikVerdict JudgeEIK(std::string_view eik) {
   EikVerdict v;
-  const std::u32string all = Utf8ToCodePoints(eik);
-  const std::u32string_view chars = TrimWhiteSpace(all);
+  // Decoded on the stack: a file check judges an EIK on every record.
+  std::array<char32_t, 32> buffer{};
+  size_t count = 0, at = 0;
+  while (at < eik.size() && count < buffer.size()) buffer[count++] = DecodeUtf8At(eik, at);
+  std::u32string longer;
+  if (at < eik.size()) longer = Utf8ToCodePoints(eik);
+  const std::u32string_view chars =
+      TrimWhiteSpace(at < eik.size() ? std::u32string_view(longer)
+                                     : std::u32string_view(buffer.data(), count));
   const size_t n = chars.size();
   if (n != 9 && n != 13) {
     v.message = kEikLengthMessage;
@@ -176,7 +184,7 @@ bool CheckEIK(Prompter& prompter, std::string_view eik, bool silent) {
 }
 
 std::vector<std::string_view> JudgeEmployerEIK(std::string_view eik, bool saving) {
-  const size_t n = Utf8ToCodePoints(eik).size();
+  const size_t n = Utf8CodePointCount(eik);
   if (n == 0) {
     if (saving) return {kEmployerEikLengthMessage};
     return {};

@@ -120,7 +120,7 @@ D1Verdict ValidatePage1(const D1Declaration& d) {
   if (!FitsCharacterRule(d.FAMILY, CharacterRule::kFamilyName)) {
     return Fail(std::string(kFamilyNameCharsMessage), D1Field::kFamily);
   }
-  if (Utf8ToCodePoints(d.FAMILY).size() > 25) {
+  if (Utf8CodePointCount(d.FAMILY) > 25) {
     return Fail("'Фамилия' трябва да е не повече от 25 символа", D1Field::kFamily);
   }
   if (d.INITIALS.empty()) {
@@ -139,7 +139,7 @@ D1Verdict ValidatePage1(const D1Declaration& d) {
     if (d.birth_year.empty()) {
       return Fail("Полето 'Дата на раждане Година' трябва да е попълнено", D1Field::kBirthYear);
     }
-    if (Utf8ToCodePoints(d.birth_year).size() != 4) {
+    if (Utf8CodePointCount(d.birth_year) != 4) {
       return Fail("Полето 'Дата на раждане Година' трябва да е 4 разрядно", D1Field::kBirthYear);
     }
     if (!AllDigits(d.birth_year) || d.birth_year < "1880" || d.birth_year > "2014") {
@@ -1034,7 +1034,7 @@ double DeclarationMinimumIncome(const D1Declaration& declaration, ReferenceCache
 // Field-level checks
 
 bool IdentifierFitsKind(IdentKind kind, std::string_view identifier, bool* born_before_1960) {
-  const size_t length = Utf8ToCodePoints(identifier).size();
+  const size_t length = Utf8CodePointCount(identifier);
   switch (kind) {
     case IdentKind::kEgn: {
       if (length != 10) return false;

@@ -146,6 +146,14 @@ size_t Utf8CharCount(std::string_view utf8) {
   return n;
 }
 
+char32_t DecodeUtf8At(std::string_view utf8, size_t& i) { return DecodeOne(utf8, i); }
+
+size_t Utf8CodePointCount(std::string_view utf8) {
+  size_t n = 0;
+  for (size_t i = 0; i < utf8.size(); ++n) DecodeOne(utf8, i);
+  return n;
+}
+
 std::u32string Utf8ToCodePoints(std::string_view utf8) {
   std::u32string out;
   out.reserve(utf8.size());

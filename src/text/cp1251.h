@@ -22,6 +22,11 @@ int CodePointToCp1251(char32_t cp);
 
 // Decodes UTF-8 into code points; malformed sequences become U+FFFD.
 std::u32string Utf8ToCodePoints(std::string_view utf8);
+// The code point at utf8[i] (i < utf8.size()), advancing i past it; a malformed sequence gives
+// U+FFFD and one byte, as Utf8ToCodePoints.
+char32_t DecodeUtf8At(std::string_view utf8, size_t& i);
+// Utf8ToCodePoints(utf8).size(), without building the code points.
+size_t Utf8CodePointCount(std::string_view utf8);
 
 // The characters of a UTF-8 text: every byte that is not a continuation byte counts one.
 size_t Utf8CharCount(std::string_view utf8);

@@ -33,6 +33,19 @@ TEST(Cp1251, BulgarianLettersAndUnmappableCharacters) {
   EXPECT_TRUE(SystemConverterHasCp1251());
 }
 
+// The allocation-free decoding the file checks use agrees with the decoded string, malformed
+// input included (each stray or cut-off byte is one U+FFFD).
+TEST(Cp1251, DecodingInPlaceAgreesWithTheDecodedString) {
+  for (const std::string text : {"", "ab", "Иванов", "a€ж中😀", "\xFF\xC3", "\x80\x80" "a",
+                                 "\xD0", "\xE2\x82", "ж\xF0\x9F\x98"}) {
+    const std::u32string all = Utf8ToCodePoints(text);
+    EXPECT_EQ(Utf8CodePointCount(text), all.size()) << text;
+    std::u32string one_by_one;
+    for (size_t i = 0; i < text.size();) one_by_one.push_back(DecodeUtf8At(text, i));
+    EXPECT_EQ(one_by_one, all) << text;
+  }
+}
+
 TEST(Format, AmountsMatchPrintfInTheCLocale) {
   for (double v : {0.0, 1.0, 1234.5, -0.1, 2.675, 1.005, 1e9 + 0.125, -3000.0, 0.004999}) {
     char expected[64];
