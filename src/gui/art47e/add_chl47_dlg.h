@@ -30,6 +30,10 @@ class CAddChl47Dlg : public QDialog {
   CAddChl47Dlg(CTARV1Doc& doc, Prompter& prompter, int64_t id, const std::string& year,
                QWidget* parent = nullptr);
 
+  // A stored statement that could not be read (the error was shown) is not opened: exec()
+  // returns Rejected at once, so nothing can be saved over it.
+  int exec() override;
+
   CAddChl47& screen() { return screen_; }
   QComboBox* year() const { return year_; }
   // Field 1..8 of a part's editor.
@@ -65,6 +69,7 @@ class CAddChl47Dlg : public QDialog {
   int SelectedRow(Chl47Part part) const;
 
   CAddChl47 screen_;
+  bool opened_ = false;
   bool refreshing_ = false;
   bool checking_ = false;
   QComboBox* year_;

@@ -79,7 +79,7 @@ CAddChl731Dlg::CAddChl731Dlg(CTARV1Doc& doc, Prompter& prompter, int64_t id,
   screen_.set_code_picker([this](const std::vector<TypeIncomeRow>& rows, const std::string& c) {
     return PickIncomeCode(this, rows, c);
   });
-  screen_.Open();
+  opened_ = screen_.Open();
 
   term_ = new QCheckBox(Q(CAddChl731::kTermLabel), this);
   year_ = new QComboBox(this);
@@ -269,6 +269,11 @@ void CAddChl731Dlg::Refresh() {
     screen_.ClearFocus();
   }
   refreshing_ = false;
+}
+
+int CAddChl731Dlg::exec() {
+  if (!opened_) return QDialog::Rejected;
+  return QDialog::exec();
 }
 
 }  // namespace tarv::gui

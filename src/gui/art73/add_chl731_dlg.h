@@ -32,6 +32,10 @@ class CAddChl731Dlg : public QDialog {
   CAddChl731Dlg(CTARV1Doc& doc, Prompter& prompter, int64_t id, const std::string& year,
                 bool is_term, QWidget* parent = nullptr);
 
+  // A stored statement that could not be read (the error was shown) is not opened: exec()
+  // returns Rejected at once, so nothing can be saved over it.
+  int exec() override;
+
   CAddChl731& screen() { return screen_; }
   QWidget* field(int number) const { return fields_.at(number); }
   QPushButton* button(const QString& caption) const { return FindButton(this, caption); }
@@ -44,6 +48,7 @@ class CAddChl731Dlg : public QDialog {
   int SelectedRow() const;
 
   CAddChl731 screen_;
+  bool opened_ = false;
   bool refreshing_ = false;
   QCheckBox* term_;
   QComboBox* year_;

@@ -183,7 +183,7 @@ CAddChl736Dlg::CAddChl736Dlg(CTARV1Doc& doc, Prompter& prompter, int64_t id,
     CAddChel736EmplDlg dialog(editor, this);
     return dialog.exec() == QDialog::Accepted;
   };
-  screen_.Open();
+  opened_ = screen_.Open();
 
   term_ = new QCheckBox(Q(CAddChl736::kTermLabel), this);
   year_ = new QComboBox(this);
@@ -452,6 +452,11 @@ void CAddChl736Dlg::Refresh() {
     screen_.ClearFocus();
   }
   refreshing_ = false;
+}
+
+int CAddChl736Dlg::exec() {
+  if (!opened_) return QDialog::Rejected;
+  return QDialog::exec();
 }
 
 }  // namespace tarv::gui

@@ -54,6 +54,10 @@ class CAddChl736Dlg : public QDialog {
   CAddChl736Dlg(CTARV1Doc& doc, Prompter& prompter, int64_t id, const std::string& year,
                 bool is_term, QWidget* parent = nullptr);
 
+  // A stored statement that could not be read (the error was shown) is not opened: exec()
+  // returns Rejected at once, so nothing can be saved over it.
+  int exec() override;
+
   CAddChl736& screen() { return screen_; }
   QWidget* field(int control) const { return fields_.at(control); }
   QPushButton* button(const QString& caption) const { return FindButton(this, caption); }
@@ -76,6 +80,7 @@ class CAddChl736Dlg : public QDialog {
   void Act(const std::function<void()>& action);
 
   CAddChl736 screen_;
+  bool opened_ = false;
   bool refreshing_ = false;
   bool refused_ = false;
   QCheckBox* term_;

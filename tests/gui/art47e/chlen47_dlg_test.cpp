@@ -77,6 +77,18 @@ class Chlen47DlgTest : public QObject {
     QCOMPARE(f.a47.db.Scalar("SELECT DELETED FROM CHL47").AsInt(), int64_t{-1});
   }
 
+  // A stored statement whose rows cannot be read is not opened: the error is shown and exec()
+  // returns at once, so nothing can be saved over the stored rows.
+  void AStoredStatementThatCannotBeReadIsNotOpened() {
+    Fixture f;
+    const int64_t id = test::StoreGoldenChl47(f.a47.db);
+    f.a47.db.Execute("ALTER TABLE CHL47_DETAILS RENAME TO CHL47_DETAILS_AWAY");
+    const std::string year = f.a47.db.Scalar("SELECT YEAR_D FROM CHL47").AsText();
+    gui::CAddChl47Dlg stored(*f.doc, f.a47.prompter, id, year);
+    QCOMPARE(stored.exec(), int(QDialog::Rejected));
+    QCOMPARE(f.a47.prompter.messages.size(), size_t{1});
+  }
+
   void EntryWorksFromTheKeyboard() {
     Fixture f;
     gui::CAddChl47Dlg dlg(*f.doc, f.a47.prompter, -1, {});

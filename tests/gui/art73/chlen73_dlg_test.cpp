@@ -12,6 +12,7 @@
 #include "art73/art73_fixture.h"
 #include "art73/chl73_store.h"
 #include "gui/art73/add_chl731_dlg.h"
+#include "gui/art73/add_chl736_dlg.h"
 
 using namespace tarv;
 
@@ -69,6 +70,21 @@ class Chlen73DlgTest : public QObject {
     QCOMPARE(stored.screen().Rows().size(), size_t{1});
     QVERIFY(stored.field(1)->isEnabled());
     QVERIFY(stored.button(QString::fromUtf8("Запис"))->isEnabled());
+  }
+
+  // A stored statement whose rows cannot be read is not opened: the error is shown, exec()
+  // returns at once, and nothing can be saved over the stored rows.
+  void AStoredStatementThatCannotBeReadIsNotOpened() {
+    Fixture f;
+    f.a73.db.Execute("ALTER TABLE CHL73_DETAILS1 RENAME TO CHL73_DETAILS1_AWAY");
+    f.a73.db.Execute("ALTER TABLE CHL73_DETAILS6 RENAME TO CHL73_DETAILS6_AWAY");
+    gui::CAddChl731Dlg p1(*f.doc, f.a73.prompter, f.id, "2024", false);
+    QCOMPARE(p1.exec(), int(QDialog::Rejected));
+    gui::CAddChl736Dlg p6(*f.doc, f.a73.prompter, f.id, "2024", false);
+    QCOMPARE(p6.exec(), int(QDialog::Rejected));
+    QCOMPARE(f.a73.prompter.messages.size(), size_t{2});
+    f.a73.db.Execute("ALTER TABLE CHL73_DETAILS1_AWAY RENAME TO CHL73_DETAILS1");
+    QCOMPARE(f.a73.db.Scalar("SELECT COUNT(*) FROM CHL73_DETAILS1").AsInt(), int64_t{1});
   }
 };
 
