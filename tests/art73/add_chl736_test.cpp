@@ -17,7 +17,7 @@ constexpr const char* kEgn736b = "8505051235";
 
 // The n-th of 56,000 valid ЕГН numbers of people born in January and February 1975.
 std::string Egn736(int n) {
-  char digits[12];
+  char digits[32];  // room for any int, so the compiler sees no truncation
   std::snprintf(digits, sizeof digits, "75%02d%02d%03d", 1 + n / 1000 / 28, 1 + n / 1000 % 28,
                 n % 1000);
   static constexpr int kWeights[] = {2, 4, 8, 5, 10, 9, 7, 3, 6};
