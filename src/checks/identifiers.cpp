@@ -14,12 +14,6 @@ bool IsWhiteSpaceChar(char32_t c) {
   return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'\v' || c == U'\f';
 }
 
-std::u32string_view TrimWhiteSpace(std::u32string_view s) {
-  while (!s.empty() && IsWhiteSpaceChar(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsWhiteSpaceChar(s.back())) s.remove_suffix(1);
-  return s;
-}
-
 template <size_t N>
 int WeightedSum(const std::array<int, N>& digits, const std::array<int, N>& weights) {
   int sum = 0;
@@ -133,27 +127,26 @@ int CheckEGN(Prompter& prompter, std::string_view egn, int* BornBefore1960, bool
 
 EikVerdict JudgeEIK(std::string_view eik) {
   EikVerdict v;
-  // Decoded on the stack: a file check judges an EIK on every record.
-  std::array<char32_t, 32> buffer{};
-  size_t count = 0, at = 0;
-  while (at < eik.size() && count < buffer.size()) buffer[count++] = DecodeUtf8At(eik, at);
-  std::u32string longer;
-  if (at < eik.size()) longer = Utf8ToCodePoints(eik);
-  const std::u32string_view chars =
-      TrimWhiteSpace(at < eik.size() ? std::u32string_view(longer)
-                                     : std::u32string_view(buffer.data(), count));
-  const size_t n = chars.size();
+  // The white space is ASCII, which UTF-8 never uses inside a longer sequence: trimming the
+  // bytes trims the characters, and nothing is decoded onto the heap (a file check judges an
+  // EIK on every record).
+  std::string_view s = eik;
+  auto white = [](char c) { return IsWhiteSpaceChar(static_cast<unsigned char>(c)); };
+  while (!s.empty() && white(s.front())) s.remove_prefix(1);
+  while (!s.empty() && white(s.back())) s.remove_suffix(1);
+  const size_t n = Utf8CodePointCount(s);
   if (n != 9 && n != 13) {
     v.message = kEikLengthMessage;
     return v;
   }
   std::array<int, 13> d{};
-  for (size_t i = 0; i < n; ++i) {
-    if (!IsDigitChar(chars[i])) {
+  for (size_t i = 0, at = 0; i < n; ++i) {
+    const char32_t c = DecodeUtf8At(s, at);
+    if (!IsDigitChar(c)) {
       v.message = kEikNotDigitsMessage;
       return v;
     }
-    d[i] = static_cast<int>(chars[i] - U'0');
+    d[i] = static_cast<int>(c - U'0');
   }
   int sum = 0;
   for (int i = 0; i < 8; ++i) sum += d[i] * (i + 1);
