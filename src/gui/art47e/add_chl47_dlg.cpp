@@ -38,11 +38,11 @@ QVariant Chl47ColumnAlignment(size_t column) {
 
 CAddChl47Dlg::CAddChl47Dlg(CTARV1Doc& doc, Prompter& prompter, int64_t id,
                            const std::string& year, QWidget* parent)
-    : QDialog(parent),
+    : EntryDialog(parent),
       screen_(doc.db(), prompter, doc.CurrentEmployer().EIK, QDate::currentDate().year(), id,
               year) {
   setWindowTitle(Q(CAddChl47::kTitle));
-  opened_ = screen_.Open();
+  SetOpened(screen_.Open());
   year_ = new QComboBox(this);
   for (const std::string& y : screen_.Years()) year_->addItem(Q(y));
   year_->setCurrentIndex(-1);
@@ -265,11 +265,6 @@ void CAddChl47Dlg::Refresh() {
     QTimer::singleShot(0, target, [target] { target->setFocus(); });
   }
   refreshing_ = false;
-}
-
-int CAddChl47Dlg::exec() {
-  if (!opened_) return QDialog::Rejected;
-  return QDialog::exec();
 }
 
 }  // namespace tarv::gui

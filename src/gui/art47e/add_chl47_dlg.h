@@ -9,6 +9,7 @@
 
 #include "app/tarv1_doc.h"
 #include "art47e/add_chl47.h"
+#include "gui/ui/entry_dialog.h"
 #include "gui/ui/find_button.h"
 
 class QComboBox;
@@ -22,17 +23,13 @@ namespace tarv::gui {
 
 class ScreenRowsModel;
 
-class CAddChl47Dlg : public QDialog {
+class CAddChl47Dlg : public EntryDialog {
   Q_OBJECT
 
  public:
   // A new statement (id < 0) or the stored one with this ID and year.
   CAddChl47Dlg(CTARV1Doc& doc, Prompter& prompter, int64_t id, const std::string& year,
                QWidget* parent = nullptr);
-
-  // A stored statement that could not be read (the error was shown) is not opened: exec()
-  // returns Rejected at once, so nothing can be saved over it.
-  int exec() override;
 
   CAddChl47& screen() { return screen_; }
   QComboBox* year() const { return year_; }
@@ -69,7 +66,6 @@ class CAddChl47Dlg : public QDialog {
   int SelectedRow(Chl47Part part) const;
 
   CAddChl47 screen_;
-  bool opened_ = false;
   bool refreshing_ = false;
   bool checking_ = false;
   QComboBox* year_;

@@ -72,14 +72,14 @@ const char* const kFieldLabels[16] = {
 
 CAddChl731Dlg::CAddChl731Dlg(CTARV1Doc& doc, Prompter& prompter, int64_t id,
                              const std::string& year, bool is_term, QWidget* parent)
-    : QDialog(parent),
+    : EntryDialog(parent),
       screen_(doc.db(), prompter, doc.CurrentEmployer().EIK, QDate::currentDate().year(), id,
               year, is_term) {
   setWindowTitle(Q(CAddChl731::kTitle));
   screen_.set_code_picker([this](const std::vector<TypeIncomeRow>& rows, const std::string& c) {
     return PickIncomeCode(this, rows, c);
   });
-  opened_ = screen_.Open();
+  SetOpened(screen_.Open());
 
   term_ = new QCheckBox(Q(CAddChl731::kTermLabel), this);
   year_ = new QComboBox(this);
@@ -269,11 +269,6 @@ void CAddChl731Dlg::Refresh() {
     screen_.ClearFocus();
   }
   refreshing_ = false;
-}
-
-int CAddChl731Dlg::exec() {
-  if (!opened_) return QDialog::Rejected;
-  return QDialog::exec();
 }
 
 }  // namespace tarv::gui

@@ -9,6 +9,7 @@
 
 #include "app/tarv1_doc.h"
 #include "art73/add_chl731.h"
+#include "gui/ui/entry_dialog.h"
 #include "gui/ui/find_button.h"
 
 class QCheckBox;
@@ -25,16 +26,12 @@ class ScreenRowsModel;
 std::optional<std::string> PickIncomeCode(QWidget* parent, const std::vector<TypeIncomeRow>& rows,
                                           const std::string& current);
 
-class CAddChl731Dlg : public QDialog {
+class CAddChl731Dlg : public EntryDialog {
   Q_OBJECT
 
  public:
   CAddChl731Dlg(CTARV1Doc& doc, Prompter& prompter, int64_t id, const std::string& year,
                 bool is_term, QWidget* parent = nullptr);
-
-  // A stored statement that could not be read (the error was shown) is not opened: exec()
-  // returns Rejected at once, so nothing can be saved over it.
-  int exec() override;
 
   CAddChl731& screen() { return screen_; }
   QWidget* field(int number) const { return fields_.at(number); }
@@ -48,7 +45,6 @@ class CAddChl731Dlg : public QDialog {
   int SelectedRow() const;
 
   CAddChl731 screen_;
-  bool opened_ = false;
   bool refreshing_ = false;
   QCheckBox* term_;
   QComboBox* year_;

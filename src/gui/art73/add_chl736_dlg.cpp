@@ -175,7 +175,7 @@ void CAddChel736EmplDlg::Refresh() {
 
 CAddChl736Dlg::CAddChl736Dlg(CTARV1Doc& doc, Prompter& prompter, int64_t id,
                              const std::string& year, bool is_term, QWidget* parent)
-    : QDialog(parent),
+    : EntryDialog(parent),
       screen_(doc.db(), prompter, doc.CurrentEmployer().EIK, doc.CurrentEmployer().NAME,
               QDate::currentDate().year(), id, year, is_term) {
   setWindowTitle(Q(CAddChl736::kTitle));
@@ -183,7 +183,7 @@ CAddChl736Dlg::CAddChl736Dlg(CTARV1Doc& doc, Prompter& prompter, int64_t id,
     CAddChel736EmplDlg dialog(editor, this);
     return dialog.exec() == QDialog::Accepted;
   };
-  opened_ = screen_.Open();
+  SetOpened(screen_.Open());
 
   term_ = new QCheckBox(Q(CAddChl736::kTermLabel), this);
   year_ = new QComboBox(this);
@@ -452,11 +452,6 @@ void CAddChl736Dlg::Refresh() {
     screen_.ClearFocus();
   }
   refreshing_ = false;
-}
-
-int CAddChl736Dlg::exec() {
-  if (!opened_) return QDialog::Rejected;
-  return QDialog::exec();
 }
 
 }  // namespace tarv::gui

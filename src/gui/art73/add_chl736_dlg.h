@@ -10,6 +10,7 @@
 
 #include "app/tarv1_doc.h"
 #include "art73/add_chl736.h"
+#include "gui/ui/entry_dialog.h"
 #include "gui/ui/find_button.h"
 
 class QCheckBox;
@@ -47,16 +48,12 @@ class CAddChel736EmplDlg : public QDialog {
   bool refused_ = false;
 };
 
-class CAddChl736Dlg : public QDialog {
+class CAddChl736Dlg : public EntryDialog {
   Q_OBJECT
 
  public:
   CAddChl736Dlg(CTARV1Doc& doc, Prompter& prompter, int64_t id, const std::string& year,
                 bool is_term, QWidget* parent = nullptr);
-
-  // A stored statement that could not be read (the error was shown) is not opened: exec()
-  // returns Rejected at once, so nothing can be saved over it.
-  int exec() override;
 
   CAddChl736& screen() { return screen_; }
   QWidget* field(int control) const { return fields_.at(control); }
@@ -80,7 +77,6 @@ class CAddChl736Dlg : public QDialog {
   void Act(const std::function<void()>& action);
 
   CAddChl736 screen_;
-  bool opened_ = false;
   bool refreshing_ = false;
   bool refused_ = false;
   QCheckBox* term_;

@@ -54,7 +54,7 @@ CAddTarv6Dlg::CAddTarv6Dlg(CMainFrame& frame)
     : CAddTarv6Dlg(frame.doc(), frame.prompter(), -1, &frame) {}
 
 CAddTarv6Dlg::CAddTarv6Dlg(CTARV1Doc& doc, Prompter& prompter, int64_t id, QWidget* parent)
-    : QDialog(parent),
+    : EntryDialog(parent),
       doc_(doc),
       prompter_(prompter),
       screen_(doc.db(), prompter, doc.CurrentEmployer(), QDate::currentDate().year(), id) {
@@ -71,15 +71,11 @@ CAddTarv6Dlg::CAddTarv6Dlg(CTARV1Doc& doc, Prompter& prompter, int64_t id, QWidg
     RunD6Print(this, page, pdf);
   };
   Build();
-  opened_ = screen_.Open();
+  SetOpened(screen_.Open());
   Sync();
   cols_[0].code->setFocus(Qt::OtherFocusReason);
 }
 
-int CAddTarv6Dlg::exec() {
-  if (!opened_) return QDialog::Rejected;  // the declaration could not be read
-  return QDialog::exec();
-}
 
 QComboBox* CAddTarv6Dlg::AddCombo() {
   auto* combo = new QComboBox(this);

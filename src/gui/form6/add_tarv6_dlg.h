@@ -13,6 +13,7 @@
 
 #include "app/tarv1_doc.h"
 #include "form6/add_tarv6.h"
+#include "gui/ui/entry_dialog.h"
 #include "gui/ui/find_button.h"
 
 class QComboBox;
@@ -24,7 +25,7 @@ namespace tarv::gui {
 
 class CMainFrame;
 
-class CAddTarv6Dlg : public QDialog {
+class CAddTarv6Dlg : public EntryDialog {
   Q_OBJECT
 
  public:
@@ -50,8 +51,6 @@ class CAddTarv6Dlg : public QDialog {
   // What "Печат" does with the page; replaceable by tests.
   using Printer = std::function<void(const D6PrintPage&)>;
   void set_printer(Printer printer) { print_ = std::move(printer); }
-
-  int exec() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -79,7 +78,6 @@ class CAddTarv6Dlg : public QDialog {
   CTARV1Doc& doc_;
   Prompter& prompter_;
   CAddTarv6 screen_;
-  bool opened_ = false;
   bool syncing_ = false;
   bool leaving_ = false;
   Printer print_;
